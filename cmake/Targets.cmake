@@ -1,0 +1,70 @@
+# Helpers that turn the folder layout into targets, so adding a file never means editing a list.
+
+function(ph_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+endfunction()
+
+# ph_layer(name FOLDERS folder... DEPS target...): a static library of every .cpp below the folders
+# (an interface target while they hold none).
+function(ph_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;DEPS")
+  set(sources "")
+  foreach(folder IN LISTS arg_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${arg_DEPS})
+    ph_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${arg_DEPS})
+  endif()
+endfunction()
+
+# ph_tests(folder library): tests/<folder>/**.cpp as one GoogleTest executable, registered with CTest.
+function(ph_tests folder library)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${folder})
+  add_executable(${target} ${sources})
+  ph_warnings(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ${library} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    PH_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures" PH_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+    PH_BUILD_ASSETS="${PROJECT_BINARY_DIR}/assets" PH_BINARY="$<TARGET_FILE:pulsehop>")
+  add_dependencies(${target} pulsehop)
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Each bench/*.cpp is its own Google Benchmark program; built, never run as a test.
+function(ph_benchmarks)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(stem ${source} NAME_WE)
+    add_executable(bench_${stem} ${source})
+    ph_warnings(bench_${stem})
+    target_link_libraries(bench_${stem} PRIVATE ph_scenes benchmark::benchmark)
+    target_compile_definitions(bench_${stem} PRIVATE PH_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+      PH_BUILD_ASSETS="${PROJECT_BINARY_DIR}/assets" PH_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  endforeach()
+endfunction()
+
+# Each tests/fuzz/*.cpp is a libFuzzer target (clang only).
+function(ph_fuzzers)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(stem ${source} NAME_WE)
+    add_executable(fuzz_${stem} ${source})
+    target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${stem} PRIVATE ph_levels)
+  endforeach()
+endfunction()

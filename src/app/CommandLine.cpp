@@ -1,0 +1,62 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace app {
+
+CommandLine::CommandLine(std::span<const std::string> args, std::vector<std::string> valueOptions) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 2 && arg.starts_with("--")) {
+      std::string name = arg.substr(2);
+      if (std::ranges::find(valueOptions, name) != valueOptions.end()) {
+        if (i + 1 >= args.size()) {
+          _error = "option --" + name + " needs a value";
+          return;
+        }
+        _options.emplace_back(name, args[++i]);
+      } else {
+        _options.emplace_back(name, std::nullopt);
+      }
+    } else {
+      _positionals.push_back(arg);
+    }
+  }
+}
+
+bool CommandLine::Has(const std::string& name) const {
+  return std::ranges::any_of(_options, [&](const auto& option) { return option.first == name; });
+}
+
+std::optional<std::string> CommandLine::Value(const std::string& name) const {
+  for (auto it = _options.rbegin(); it != _options.rend(); ++it)
+    if (it->first == name) return it->second;
+  return std::nullopt;
+}
+
+std::optional<double> CommandLine::Number(const std::string& name) {
+  auto text = Value(name);
+  if (!text) return std::nullopt;
+  double value = 0;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (ec != std::errc() || end != text->data() + text->size()) {
+    _error = "option --" + name + " is not a number: " + *text;
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<long long> CommandLine::Integer(const std::string& name) {
+  auto text = Value(name);
+  if (!text) return std::nullopt;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (ec != std::errc() || end != text->data() + text->size()) {
+    _error = "option --" + name + " is not a whole number: " + *text;
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace app
