@@ -1,0 +1,235 @@
+#include "engine/render/GlesDevice.h"
+
+#include <GLES3/gl3.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    Debug::LogError(std::string("Shader did not compile: ") + log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+void ApplySampling(const TextureOptions& options) {
+  const GLint wrap = options.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  const bool linear = options.filter == TextureFilter::Linear;
+  const GLint minify = options.mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
+                                       : (linear ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+}
+
+void ApplyBlend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      return;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      // Alpha accumulates as coverage, so a read-back frame is opaque where anything opaque was drawn.
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      return;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      return;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<GlesDevice> GlesDevice::Create() {
+  std::unique_ptr<GlesDevice> device(new GlesDevice());
+  if (!device->Build()) return nullptr;
+  return device;
+}
+
+bool GlesDevice::Build() {
+  GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vertex || !fragment) return false;
+  _program = glCreateProgram();
+  glAttachShader(_program, vertex);
+  glAttachShader(_program, fragment);
+  glLinkProgram(_program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = 0;
+  glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    Debug::LogError("Shader program did not link.");
+    return false;
+  }
+  _viewProjectionLocation = glGetUniformLocation(_program, "uViewProjection");
+  glUseProgram(_program);
+  glUniform1i(glGetUniformLocation(_program, "uTexture"), 0);
+
+  glGenVertexArrays(1, &_vao);
+  glBindVertexArray(_vao);
+  glGenBuffers(1, &_vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+  glGenBuffers(1, &_indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+GlesDevice::~GlesDevice() {
+  for (auto& [id, texture] : _textures) glDeleteTextures(1, &texture.handle);
+  if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+  if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+  if (_vao) glDeleteVertexArrays(1, &_vao);
+  if (_program) glDeleteProgram(_program);
+}
+
+TextureId GlesDevice::CreateTexture(const Image& image, const TextureOptions& options) {
+  GLuint handle = 0;
+  glGenTextures(1, &handle);
+  glBindTexture(GL_TEXTURE_2D, handle);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  ApplySampling(options);
+  if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  const TextureId id = _nextId++;
+  _textures.emplace(id, Texture{handle, image.Width(), image.Height(), options.mipmaps});
+  return id;
+}
+
+void GlesDevice::UpdateTexture(TextureId texture, const Image& image) {
+  auto found = _textures.find(texture);
+  PH_ASSERT(found != _textures.end(), "updating a texture that does not exist");
+  PH_ASSERT(found->second.width == image.Width() && found->second.height == image.Height(),
+            "a texture update must keep the texture's size");
+  glBindTexture(GL_TEXTURE_2D, found->second.handle);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  if (found->second.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlesDevice::DestroyTexture(TextureId texture) {
+  auto found = _textures.find(texture);
+  if (found == _textures.end()) return;
+  glDeleteTextures(1, &found->second.handle);
+  _textures.erase(found);
+}
+
+void GlesDevice::EnsureIndices(std::size_t quads) {
+  if (quads <= _indexQuads) return;
+  std::size_t capacity = std::max<std::size_t>(1024, _indexQuads);
+  while (capacity < quads) capacity *= 2;
+  std::vector<GLuint> indices(capacity * 6);
+  for (std::size_t quad = 0; quad < capacity; ++quad) {
+    const auto base = static_cast<GLuint>(quad * 4);
+    const GLuint pattern[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    std::copy(std::begin(pattern), std::end(pattern), indices.begin() + static_cast<std::ptrdiff_t>(quad * 6));
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+               GL_STATIC_DRAW);
+  _indexQuads = capacity;
+}
+
+void GlesDevice::Draw(const DrawList& frame) {
+  _lastFrameSize = frame.framebufferSize;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, frame.framebufferSize.x, frame.framebufferSize.y);
+  glClearColor(frame.borderColor.r, frame.borderColor.g, frame.borderColor.b, frame.borderColor.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  glUseProgram(_program);
+  glBindVertexArray(_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+  // Orphan the buffer so the driver need not wait for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)), nullptr,
+               GL_STREAM_DRAW);
+  if (!frame.vertices.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)),
+                    frame.vertices.data());
+  EnsureIndices(frame.vertices.size() / 4);
+  glActiveTexture(GL_TEXTURE0);
+
+  for (const DrawPass& pass : frame.passes) {
+    glViewport(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+    if (pass.clear) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(pass.viewport.x, pass.viewport.y, pass.viewport.z, pass.viewport.w);
+      glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glUniformMatrix4fv(_viewProjectionLocation, 1, GL_FALSE, &pass.viewProjection[0][0]);
+    for (std::uint32_t b = pass.firstBatch; b < pass.firstBatch + pass.batchCount; ++b) {
+      const DrawBatch& batch = frame.batches[b];
+      auto texture = _textures.find(batch.texture);
+      if (texture == _textures.end()) continue;
+      glBindTexture(GL_TEXTURE_2D, texture->second.handle);
+      ApplyBlend(batch.blend);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(GLuint)));
+    }
+  }
+  glBindVertexArray(0);
+}
+
+Image GlesDevice::ReadPixels() {
+  if (_lastFrameSize.x <= 0 || _lastFrameSize.y <= 0) return {};
+  Image image(_lastFrameSize.x, _lastFrameSize.y);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  image.FlipVertically();
+  return image;
+}
+
+}  // namespace engine

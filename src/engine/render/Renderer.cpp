@@ -1,0 +1,165 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Renderer*& CurrentRenderer() {
+  static Renderer* current = nullptr;
+  return current;
+}
+
+}  // namespace
+
+Renderer* Renderer::Current() { return CurrentRenderer(); }
+void Renderer::SetCurrent(Renderer* renderer) { CurrentRenderer() = renderer; }
+
+Renderer::Renderer(RenderDevice& device) : _device(device) {
+  _white = _device.CreateTexture(Image(2, 2, colors::kWhite), {.filter = TextureFilter::Nearest});
+}
+
+Renderer::~Renderer() {
+  if (Current() == this) SetCurrent(nullptr);
+  _device.DestroyTexture(_white);
+}
+
+TextureId Renderer::CreateTexture(const Image& image, const TextureOptions& options) {
+  PH_ASSERT(!image.Empty(), "a texture needs at least one pixel");
+  return _device.CreateTexture(image, options);
+}
+
+void Renderer::DestroyTexture(TextureId texture) {
+  if (texture != kNoTexture && texture != _white) _device.DestroyTexture(texture);
+}
+
+void Renderer::BeginFrame(glm::ivec2 framebufferSize, glm::ivec4 content) {
+  _frameOpen = true;
+  _framebufferSize = framebufferSize;
+  _content = content;
+  _views.clear();
+  _queued.clear();
+}
+
+ViewId Renderer::AddView(const RenderView& view) {
+  PH_ASSERT(_frameOpen, "views are added between BeginFrame and EndFrame");
+  PH_ASSERT(_views.size() < 0xffff, "too many views in one frame");
+  _views.push_back(view);
+  return static_cast<ViewId>(_views.size() - 1);
+}
+
+void Renderer::Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv, Color color, TextureId texture,
+                    BlendMode blend, int sortingOrder) {
+  if (!_frameOpen) {
+    Debug::LogWarning("Quad drawn outside a frame is dropped.");
+    return;
+  }
+  PH_ASSERT(view < _views.size(), "drawing into a view that was not added this frame");
+  const std::uint32_t packed = PackColor(color);
+  float depth = _views[view].ViewDepth((corners[0] + corners[2]) * 0.5f);
+  // A NaN would break the sort's ordering; such a quad is garbage anyway.
+  if (std::isnan(depth)) depth = 0.0f;
+  // Texture coordinates flip to GL's t, which starts at the picture's top row.
+  Queued queued{.corners = {{corners[0], {uv.min.x, 1.0f - uv.min.y}, packed},
+                            {corners[1], {uv.max.x, 1.0f - uv.min.y}, packed},
+                            {corners[2], {uv.max.x, 1.0f - uv.max.y}, packed},
+                            {corners[3], {uv.min.x, 1.0f - uv.max.y}, packed}},
+                .texture = texture == kNoTexture ? _white : texture,
+                .blend = blend,
+                .view = view,
+                .sortingOrder = sortingOrder,
+                .depth = depth,
+                .sequence = static_cast<std::uint32_t>(_queued.size())};
+  _queued.push_back(queued);
+}
+
+void Renderer::DrawQuad(ViewId view, const Quad& quad) {
+  const glm::mat4& m = quad.transform;
+  const glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(-0.5f, -0.5f, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(0.5f, -0.5f, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(0.5f, 0.5f, 0.0f, 1.0f)),
+                                glm::vec3(m * glm::vec4(-0.5f, 0.5f, 0.0f, 1.0f))};
+  Push(view, corners, quad.uv, quad.color, quad.texture, quad.blend, quad.sortingOrder);
+}
+
+void Renderer::DrawText(ViewId view, Font& font, std::string_view utf8, const glm::mat4& transform,
+                        const TextSettings& settings, Color color, int sortingOrder) {
+  const TextLayout layout = font.Layout(utf8, settings);
+  const TextureId atlas = font.Texture(_device);
+  for (const GlyphQuad& glyph : layout.glyphs) {
+    const glm::vec3 corners[4] = {glm::vec3(transform * glm::vec4(glyph.min.x, glyph.min.y, 0.0f, 1.0f)),
+                                  glm::vec3(transform * glm::vec4(glyph.max.x, glyph.min.y, 0.0f, 1.0f)),
+                                  glm::vec3(transform * glm::vec4(glyph.max.x, glyph.max.y, 0.0f, 1.0f)),
+                                  glm::vec3(transform * glm::vec4(glyph.min.x, glyph.max.y, 0.0f, 1.0f))};
+    Push(view, corners, glyph.uv, color, atlas, BlendMode::Alpha, sortingOrder);
+  }
+}
+
+void Renderer::EndFrame() {
+  PH_ASSERT(_frameOpen, "EndFrame without BeginFrame");
+  _frameOpen = false;
+
+  // Views draw by depth, ties in the order added.
+  std::vector<ViewId> viewOrder(_views.size());
+  std::iota(viewOrder.begin(), viewOrder.end(), ViewId{0});
+  std::stable_sort(viewOrder.begin(), viewOrder.end(),
+                   [&](ViewId a, ViewId b) { return _views[a].depth < _views[b].depth; });
+  std::vector<std::uint32_t> viewRank(_views.size());
+  for (std::uint32_t rank = 0; rank < viewOrder.size(); ++rank) viewRank[viewOrder[rank]] = rank;
+
+  _order.resize(_queued.size());
+  std::iota(_order.begin(), _order.end(), 0u);
+  std::sort(_order.begin(), _order.end(), [&](std::uint32_t ia, std::uint32_t ib) {
+    const Queued& a = _queued[ia];
+    const Queued& b = _queued[ib];
+    if (a.view != b.view) return viewRank[a.view] < viewRank[b.view];
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (_views[a.view].sort == SortMode::BackToFront) {
+      if (a.depth != b.depth) return a.depth > b.depth;
+      if (a.texture != b.texture) return a.texture < b.texture;
+      if (a.blend != b.blend) return a.blend < b.blend;
+    }
+    return a.sequence < b.sequence;
+  });
+
+  _list.Clear();
+  _list.framebufferSize = _framebufferSize;
+  _list.vertices.reserve(_queued.size() * 4);
+  std::size_t next = 0;
+  for (ViewId viewIndex : viewOrder) {
+    const RenderView& view = _views[viewIndex];
+    DrawPass pass{.viewProjection = view.ViewProjection(),
+                  .viewport = {_content.x + static_cast<int>(view.viewport.x * static_cast<float>(_content.z)),
+                               _content.y + static_cast<int>(view.viewport.y * static_cast<float>(_content.w)),
+                               static_cast<int>(view.viewport.z * static_cast<float>(_content.z)),
+                               static_cast<int>(view.viewport.w * static_cast<float>(_content.w))},
+                  .clear = view.clearColor.has_value(),
+                  .clearColor = view.clearColor.value_or(colors::kBlack),
+                  .firstBatch = static_cast<std::uint32_t>(_list.batches.size())};
+    for (; next < _order.size() && _queued[_order[next]].view == viewIndex; ++next) {
+      const Queued& quad = _queued[_order[next]];
+      const auto quadIndex = static_cast<std::uint32_t>(_list.vertices.size() / 4);
+      DrawBatch* last = _list.batches.size() > pass.firstBatch ? &_list.batches.back() : nullptr;
+      if (last && last->texture == quad.texture && last->blend == quad.blend) {
+        ++last->quadCount;
+      } else {
+        _list.batches.push_back({.texture = quad.texture, .blend = quad.blend, .firstQuad = quadIndex, .quadCount = 1});
+      }
+      _list.vertices.insert(_list.vertices.end(), std::begin(quad.corners), std::end(quad.corners));
+    }
+    pass.batchCount = static_cast<std::uint32_t>(_list.batches.size()) - pass.firstBatch;
+    _list.passes.push_back(pass);
+  }
+
+  _stats = {.drawCalls = static_cast<int>(_list.batches.size()),
+            .quads = static_cast<int>(_queued.size()),
+            .views = static_cast<int>(_views.size())};
+  _device.Draw(_list);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Collects a frame's quads from everything that draws (sprites, particles, textured quads, UI, text),
+// sorts and batches them and hands one DrawList to the device.
+//
+// Frame: BeginFrame -> AddView for each camera -> DrawQuad / DrawText into those views -> EndFrame.
+// Within a view, quads sort by sorting order, then (world views) farther first and by texture, or
+// (screen views) in submission order; runs of one texture and blend mode become one draw call. Untextured
+// quads use a white texture of the renderer's own.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// One textured rectangle.
+struct Quad {
+  glm::mat4 transform{1.0f};  // places the unit square (-0.5..0.5 on x and y, z 0) in the view's space
+  UvRect uv{};
+  Color color = colors::kWhite;
+  TextureId texture = kNoTexture;
+  BlendMode blend = BlendMode::Alpha;
+  int sortingOrder = 0;  // lower draws first within a view
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  int quads = 0;
+  int views = 0;
+};
+
+using ViewId = std::uint16_t;
+
+class Renderer {
+ public:
+  explicit Renderer(RenderDevice& device);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  RenderDevice& Device() { return _device; }
+
+  TextureId CreateTexture(const Image& image, const TextureOptions& options = {});
+  void DestroyTexture(TextureId texture);
+  TextureId WhiteTexture() const { return _white; }
+
+  // Starts a frame for a framebuffer of the given pixels; content is the rectangle (x, y from the bottom
+  // left, width, height, pixels) the game's picture fills, the rest is border. Drops quads of a frame
+  // that was never ended.
+  void BeginFrame(glm::ivec2 framebufferSize, glm::ivec4 content);
+  void BeginFrame(glm::ivec2 framebufferSize) { BeginFrame(framebufferSize, {0, 0, framebufferSize}); }
+  ViewId AddView(const RenderView& view);
+  void DrawQuad(ViewId view, const Quad& quad);
+  // Lays out and draws text in the plane of transform (x right, y up, origin at the anchor point).
+  void DrawText(ViewId view, Font& font, std::string_view utf8, const glm::mat4& transform,
+                const TextSettings& settings, Color color = colors::kWhite, int sortingOrder = 0);
+  // Sorts, batches and draws the frame on the device.
+  void EndFrame();
+
+  const FrameStats& LastFrameStats() const { return _stats; }
+  // The frame as last handed to the device (valid until the next EndFrame).
+  const DrawList& LastDrawList() const { return _list; }
+  void SetBorderColor(Color color) { _list.borderColor = color; }
+
+  // The renderer components draw into while a frame is open; set by the application, may be null.
+  static Renderer* Current();
+  static void SetCurrent(Renderer* renderer);
+
+ private:
+  struct Queued {
+    Vertex corners[4];
+    TextureId texture;
+    BlendMode blend;
+    ViewId view;
+    int sortingOrder;
+    float depth;  // view depth of the centre
+    std::uint32_t sequence;
+  };
+  void Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv, Color color, TextureId texture,
+            BlendMode blend, int sortingOrder);
+
+  RenderDevice& _device;
+  TextureId _white = kNoTexture;
+  bool _frameOpen = false;
+  glm::ivec2 _framebufferSize{0};
+  glm::ivec4 _content{0};
+  std::vector<RenderView> _views;
+  std::vector<Queued> _queued;
+  std::vector<std::uint32_t> _order;
+  DrawList _list;
+  FrameStats _stats;
+};
+
+}  // namespace engine
