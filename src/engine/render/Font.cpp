@@ -10,7 +10,6 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/RenderDevice.h"
 
 namespace engine {
 namespace {
@@ -18,6 +17,11 @@ namespace {
 constexpr int kAtlasSize = 1024;
 constexpr int kAtlasPadding = 2;
 constexpr char32_t kReplacement = 0xFFFD;
+
+std::uint64_t NextId() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
 
 }  // namespace
 
@@ -85,11 +89,10 @@ Font::Font(std::unique_ptr<Face> face, int bakePixels)
       _unitScale(stbtt_ScaleForMappingEmToPixels(&_face->info, 1.0f)),
       // White everywhere so filtering only ever blends alpha.
       _atlas(kAtlasSize, kAtlasSize, Color{1.0f, 1.0f, 1.0f, 0.0f}),
-      _packer(kAtlasSize, kAtlasSize, kAtlasPadding) {}
+      _packer(kAtlasSize, kAtlasSize, kAtlasPadding),
+      _id(NextId()) {}
 
-Font::~Font() {
-  if (_textureDevice && _texture != kNoTexture) _textureDevice->DestroyTexture(_texture);
-}
+Font::~Font() = default;
 
 float Font::LineHeight() const {
   return static_cast<float>(_face->ascent - _face->descent + _face->lineGap) * _unitScale;
@@ -130,7 +133,7 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
       glyph.offsetMax = {static_cast<float>(x1) * toUnit, static_cast<float>(-y0) * toUnit};
       glyph.uv = RectPacker::ToUv(*corner, {width, height}, {kAtlasSize, kAtlasSize});
       glyph.visible = true;
-      _atlasDirty = true;
+      ++_atlasVersion;
     }
   }
   return _glyphs.emplace(codepoint, glyph).first->second;
@@ -216,18 +219,6 @@ TextLayout Font::Layout(std::string_view utf8, const TextSettings& settings) {
     }
   }
   return layout;
-}
-
-TextureId Font::Texture(RenderDevice& device) {
-  if (_texture == kNoTexture || _textureDevice != &device) {
-    _texture = device.CreateTexture(_atlas, {.filter = TextureFilter::Linear, .mipmaps = true});
-    _textureDevice = &device;
-    _atlasDirty = false;
-  } else if (_atlasDirty) {
-    device.UpdateTexture(_texture, _atlas);
-    _atlasDirty = false;
-  }
-  return _texture;
 }
 
 }  // namespace engine

@@ -17,8 +17,6 @@
 
 namespace engine {
 
-class RenderDevice;
-
 enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
@@ -63,9 +61,12 @@ class Font {
   // Distance between baselines of consecutive lines at size 1 and line spacing 1.
   float LineHeight() const;
 
-  // The glyph atlas on the device, uploaded or refreshed when glyphs were added since the last call.
-  TextureId Texture(RenderDevice& device);
+  // The glyph atlas picture; AtlasVersion changes whenever glyphs were added to it. The Renderer keeps
+  // the atlas texture on its device, so a font holds no device resources of its own.
   const Image& Atlas() const { return _atlas; }
+  std::uint64_t AtlasVersion() const { return _atlasVersion; }
+  // Unique for the process, never reused, so a cache keyed by it cannot mistake a new font for a dead one.
+  std::uint64_t Id() const { return _id; }
 
  private:
   struct Glyph {
@@ -89,9 +90,8 @@ class Font {
   RectPacker _packer;
   bool _atlasFull = false;
   std::unordered_map<char32_t, Glyph> _glyphs;
-  TextureId _texture = kNoTexture;
-  RenderDevice* _textureDevice = nullptr;
-  bool _atlasDirty = true;
+  std::uint64_t _atlasVersion = 1;
+  std::uint64_t _id;
 };
 
 // Decodes UTF-8; malformed bytes come out as U+FFFD, one per byte.

@@ -26,6 +26,7 @@ Renderer::Renderer(RenderDevice& device) : _device(device) {
 
 Renderer::~Renderer() {
   if (Current() == this) SetCurrent(nullptr);
+  for (auto& [id, atlas] : _fontAtlases) _device.DestroyTexture(atlas.texture);
   _device.DestroyTexture(_white);
 }
 
@@ -36,6 +37,25 @@ TextureId Renderer::CreateTexture(const Image& image, const TextureOptions& opti
 
 void Renderer::DestroyTexture(TextureId texture) {
   if (texture != kNoTexture && texture != _white) _device.DestroyTexture(texture);
+}
+
+TextureId Renderer::FontTexture(const Font& font) {
+  auto [entry, added] = _fontAtlases.try_emplace(font.Id(), FontAtlas{kNoTexture, 0});
+  if (added) {
+    entry->second = {_device.CreateTexture(font.Atlas(), {.filter = TextureFilter::Linear, .mipmaps = true}),
+                     font.AtlasVersion()};
+  } else if (entry->second.version != font.AtlasVersion()) {
+    _device.UpdateTexture(entry->second.texture, font.Atlas());
+    entry->second.version = font.AtlasVersion();
+  }
+  return entry->second.texture;
+}
+
+void Renderer::ReleaseFont(const Font& font) {
+  if (auto found = _fontAtlases.find(font.Id()); found != _fontAtlases.end()) {
+    _device.DestroyTexture(found->second.texture);
+    _fontAtlases.erase(found);
+  }
 }
 
 void Renderer::BeginFrame(glm::ivec2 framebufferSize, glm::ivec4 content) {
@@ -90,7 +110,7 @@ void Renderer::DrawQuad(ViewId view, const Quad& quad) {
 void Renderer::DrawText(ViewId view, Font& font, std::string_view utf8, const glm::mat4& transform,
                         const TextSettings& settings, Color color, int sortingOrder) {
   const TextLayout layout = font.Layout(utf8, settings);
-  const TextureId atlas = font.Texture(_device);
+  const TextureId atlas = FontTexture(font);
   for (const GlyphQuad& glyph : layout.glyphs) {
     const glm::vec3 corners[4] = {glm::vec3(transform * glm::vec4(glyph.min.x, glyph.min.y, 0.0f, 1.0f)),
                                   glm::vec3(transform * glm::vec4(glyph.max.x, glyph.min.y, 0.0f, 1.0f)),

@@ -8,6 +8,7 @@
 // quads use a white texture of the renderer's own.
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -70,6 +71,11 @@ class Renderer {
   const DrawList& LastDrawList() const { return _list; }
   void SetBorderColor(Color color) { _list.borderColor = color; }
 
+  // The font's glyph atlas on the device, uploaded or refreshed when glyphs were added since.
+  TextureId FontTexture(const Font& font);
+  // Frees the atlas texture of a font that goes away before the renderer.
+  void ReleaseFont(const Font& font);
+
   // The renderer components draw into while a frame is open; set by the application, may be null.
   static Renderer* Current();
   static void SetCurrent(Renderer* renderer);
@@ -87,7 +93,13 @@ class Renderer {
   void Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv, Color color, TextureId texture,
             BlendMode blend, int sortingOrder);
 
+  struct FontAtlas {
+    TextureId texture;
+    std::uint64_t version;
+  };
+
   RenderDevice& _device;
+  std::unordered_map<std::uint64_t, FontAtlas> _fontAtlases;
   TextureId _white = kNoTexture;
   bool _frameOpen = false;
   glm::ivec2 _framebufferSize{0};
