@@ -1,0 +1,136 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::mutex& MainMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::weak_ptr<AudioSystem>& MainSystem() {
+  static std::weak_ptr<AudioSystem> system;
+  return system;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioSystem> AudioSystem::Open(AudioSystemDef def) {
+  auto system = std::make_shared<AudioSystem>(std::move(def));
+  std::lock_guard lock(MainMutex());
+  MainSystem() = system;
+  return system;
+}
+
+std::shared_ptr<AudioSystem> AudioSystem::Main() {
+  {
+    std::lock_guard lock(MainMutex());
+    if (auto system = MainSystem().lock()) return system;
+  }
+  Debug::Log("Audio: no output opened, playing on the null device");
+  return Open({.device = AudioDeviceKind::Null});
+}
+
+AudioSystem::AudioSystem(AudioSystemDef def) : clock_(def.clock ? std::move(def.clock) : SteadySeconds) {
+  if (def.device == AudioDeviceKind::Sdl && !OpenSdl(def)) {
+    Debug::LogWarning("Audio: no output device, playing on SDL's dummy driver");
+    // Override an SDL_AUDIODRIVER that names a driver which failed, then give the choice back.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool opened = OpenSdl(def);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) Debug::LogWarning("Audio: SDL's dummy driver failed too, playing on the null device");
+  }
+  if (device_ == 0) {
+    frequency_ = def.frequency;
+    bufferFrames_ = def.bufferFrames;
+    StartMixer(def);
+    nullStart_ = clock_();
+    onNullBlock_ = std::move(def.onNullBlock);
+  }
+}
+
+AudioSystem::~AudioSystem() {
+  // Closing waits for a running callback, so the mixer is not used after this.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioSystem::OpenSdl(const AudioSystemDef& def) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  for (int frames : {def.bufferFrames, 1024}) {
+    SDL_AudioSpec want{};
+    want.freq = def.frequency;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(frames);
+    want.callback = &AudioSystem::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // SDL converts format and channels for us; a different rate we mix at directly.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) continue;
+    device_ = device;
+    ownsSubsystem_ = true;
+    frequency_ = have.freq;
+    bufferFrames_ = have.samples;
+    driver_ = SDL_GetCurrentAudioDriver();
+    StartMixer(def);
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return false;
+}
+
+void AudioSystem::StartMixer(const AudioSystemDef& def) {
+  mixer_ = std::make_unique<AudioMixer>(frequency_);
+  scratch_.assign(static_cast<size_t>(bufferFrames_) * 2, 0.0f);
+  const double period = static_cast<double>(bufferFrames_) / frequency_;
+  // At a callback the block just mixed and the one before it are still queued ahead of the listener.
+  playbackClock_ = PlaybackClock({.latencySeconds = 2 * period + def.extraLatencySeconds,
+                                  .underrunSeconds = std::max(0.1, 4 * period)});
+}
+
+void AudioSystem::Callback(void* user, Uint8* stream, int length) {
+  auto* self = static_cast<AudioSystem*>(user);
+  const double now = self->clock_();
+  self->mixer_->Render({reinterpret_cast<float*>(stream), static_cast<size_t>(length) / sizeof(float)});
+  const double handed = static_cast<double>(self->mixer_->FramesRendered()) / self->frequency_;
+  std::lock_guard lock(self->clockMutex_);
+  self->playbackClock_.OnCallback(now, handed);
+}
+
+void AudioSystem::PumpNull() {
+  const double heard = (clock_() - nullStart_) * frequency_;
+  while (static_cast<double>(mixer_->FramesRendered()) < heard) {
+    mixer_->Render(scratch_);
+    if (onNullBlock_) onNullBlock_(scratch_);
+  }
+}
+
+void AudioSystem::Update() {
+  if (IsNullDevice()) PumpNull();
+  mixer_->CollectRetired();
+}
+
+double AudioSystem::HeardFrame() {
+  if (IsNullDevice()) {
+    PumpNull();
+    return std::max(0.0, (clock_() - nullStart_) * frequency_);
+  }
+  std::lock_guard lock(clockMutex_);
+  return playbackClock_.Position(clock_()) * frequency_;
+}
+
+}  // namespace engine

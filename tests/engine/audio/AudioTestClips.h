@@ -1,0 +1,31 @@
+#pragma once
+// Small synthetic clips and a hand-stepped clock for the audio tests.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace audio_test {
+
+// Every sample holds `value` (full scale is 32768), on each channel.
+inline std::shared_ptr<const engine::AudioClip> ConstantClip(double seconds, int frequency = 48000, int channels = 1,
+                                                             std::int16_t value = 16384) {
+  const auto frames = static_cast<size_t>(seconds * frequency);
+  return engine::AudioClip::FromSamples("constant", frequency, channels,
+                                        std::vector<std::int16_t>(frames * channels, value));
+}
+
+// Sample i holds i * 16 on the left (and i * -16 on the right of a stereo clip): positions read off levels.
+inline std::shared_ptr<const engine::AudioClip> RampClip(int frames, int frequency = 48000, int channels = 1) {
+  std::vector<std::int16_t> samples;
+  for (int i = 0; i < frames; ++i) {
+    samples.push_back(static_cast<std::int16_t>(i * 16));
+    if (channels == 2) samples.push_back(static_cast<std::int16_t>(-i * 16));
+  }
+  return engine::AudioClip::FromSamples("ramp", frequency, channels, std::move(samples));
+}
+
+inline float RampLevel(double frame) { return static_cast<float>(frame * 16 / 32768.0); }
+
+}  // namespace audio_test
