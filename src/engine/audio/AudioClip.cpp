@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Assert.h"
@@ -48,12 +49,16 @@ using SndFile = std::unique_ptr<SNDFILE, Closer>;
 
 using Progress = AudioClipLoad::Progress;
 
+std::int16_t ToSample(float value) {
+  return static_cast<std::int16_t>(std::lrint(std::clamp(value, -1.0f, 32767.0f / 32768.0f) * 32768.0f));
+}
+
 // Reads the whole stream in blocks so progress can be reported and a cancel noticed between them.
 AudioClipResult ReadAll(SndFile file, const SF_INFO& info, std::string name, const Progress& progress,
                         const std::atomic<bool>* cancel) {
   if (info.channels < 1 || info.samplerate < 1) return {nullptr, "audio stream has no channels or rate"};
-  // Float files are otherwise read unscaled and clip to full scale.
-  sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  // Read as normalised floats and convert here: libsndfile's own float-to-short scaling is not the same
+  // for every codec.
   const int sourceChannels = info.channels;
   const int channels = std::min(sourceChannels, 2);  // beyond stereo only the front pair is kept
   const bool knownLength = info.frames > 0 && info.frames < SF_COUNT_MAX;
@@ -61,15 +66,15 @@ AudioClipResult ReadAll(SndFile file, const SF_INFO& info, std::string name, con
   std::vector<std::int16_t> samples;
   if (knownLength) samples.reserve(static_cast<size_t>(info.frames) * channels);
   constexpr sf_count_t kBlockFrames = 16384;
-  std::vector<std::int16_t> block(static_cast<size_t>(kBlockFrames) * sourceChannels);
+  std::vector<float> block(static_cast<size_t>(kBlockFrames) * sourceChannels);
   sf_count_t framesRead = 0;
   while (true) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return {nullptr, "decode cancelled"};
-    const sf_count_t n = sf_readf_short(file.get(), block.data(), kBlockFrames);
+    const sf_count_t n = sf_readf_float(file.get(), block.data(), kBlockFrames);
     if (n <= 0) break;
     for (sf_count_t frame = 0; frame < n; ++frame) {
-      const std::int16_t* in = block.data() + frame * sourceChannels;
-      samples.insert(samples.end(), in, in + channels);
+      const float* in = block.data() + frame * sourceChannels;
+      for (int c = 0; c < channels; ++c) samples.push_back(ToSample(in[c]));
     }
     framesRead += n;
     if (progress && knownLength) progress(std::min(1.0f, static_cast<float>(framesRead) / info.frames));

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -111,12 +112,17 @@ void AudioSystem::Callback(void* user, Uint8* stream, int length) {
   self->playbackClock_.OnCallback(now, handed);
 }
 
-void AudioSystem::PumpNull() {
-  const double heard = (clock_() - nullStart_) * frequency_;
-  while (static_cast<double>(mixer_->FramesRendered()) < heard) {
-    mixer_->Render(scratch_);
-    if (onNullBlock_) onNullBlock_(scratch_);
+double AudioSystem::PumpNull() {
+  const double heard = std::max(0.0, (clock_() - nullStart_) * frequency_);
+  // Mixing stops at the heard frame, not a block beyond it, so Play and seeks start where the clock is.
+  const auto target = static_cast<std::int64_t>(std::ceil(heard));
+  for (std::int64_t rendered = mixer_->FramesRendered(); rendered < target; rendered = mixer_->FramesRendered()) {
+    const auto frames = static_cast<size_t>(std::min<std::int64_t>(bufferFrames_, target - rendered));
+    const std::span<float> block(scratch_.data(), frames * 2);
+    mixer_->Render(block);
+    if (onNullBlock_) onNullBlock_(block);
   }
+  return heard;
 }
 
 void AudioSystem::Update() {
@@ -125,10 +131,7 @@ void AudioSystem::Update() {
 }
 
 double AudioSystem::HeardFrame() {
-  if (IsNullDevice()) {
-    PumpNull();
-    return std::max(0.0, (clock_() - nullStart_) * frequency_);
-  }
+  if (IsNullDevice()) return PumpNull();
   std::lock_guard lock(clockMutex_);
   return playbackClock_.Position(clock_()) * frequency_;
 }

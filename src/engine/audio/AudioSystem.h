@@ -62,7 +62,7 @@ class AudioSystem {
   static void Callback(void* user, Uint8* stream, int length);
   bool OpenSdl(const AudioSystemDef& def);
   void StartMixer(const AudioSystemDef& def);
-  void PumpNull();
+  double PumpNull();  // returns the heard frame
 
   std::function<double()> clock_;
   std::unique_ptr<AudioMixer> mixer_;

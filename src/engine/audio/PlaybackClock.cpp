@@ -26,14 +26,18 @@ const PlaybackClock::Point& PlaybackClock::At(std::size_t age) const {
 }
 
 void PlaybackClock::OnCallback(double hostSeconds, double handedSeconds) {
+  const double heard = handedSeconds - def_.latencySeconds;
   if (count_ > 0) {
     const Point& last = At(0);
     // A long gap means the device ran dry or was suspended: its position stood still meanwhile.
-    if (hostSeconds - last.host > def_.underrunSeconds || hostSeconds < last.host) Reset();
+    const bool underrun = hostSeconds - last.host > def_.underrunSeconds || hostSeconds < last.host;
+    // Far off the line means the stream jumped: start again from where the device really is.
+    const bool jumped = std::abs(heard - (intercept_ + slope_ * (hostSeconds - origin_))) > def_.snapSeconds;
+    if (underrun || jumped) Reset();
   }
   handed_ = handedSeconds;
   head_ = (head_ + 1) % kCapacity;
-  history_[head_] = {hostSeconds, handedSeconds - def_.latencySeconds};
+  history_[head_] = {hostSeconds, heard};
   count_ = std::min(count_ + 1, kCapacity);
   while (count_ > 1 && hostSeconds - At(count_ - 1).host > def_.windowSeconds) --count_;
   Fit();
@@ -74,19 +78,8 @@ double PlaybackClock::RawPosition(double hostSeconds) const {
 }
 
 double PlaybackClock::Position(double hostSeconds) {
-  double position = RawPosition(hostSeconds);
-  if (count_ > 0) {
-    const double fitted = intercept_ + slope_ * (hostSeconds - origin_);
-    if (std::abs(fitted - position) > def_.snapSeconds) {
-      // Keep only the newest point: the line restarts from where the device really is.
-      const Point newest = At(0);
-      count_ = 1;
-      history_[head_] = newest;
-      Fit();
-    } else {
-      position = std::min(fitted, handed_);
-    }
-  }
+  // What was not handed over yet cannot be heard, however the line runs on (a stalled device).
+  double position = count_ > 0 ? std::min(intercept_ + slope_ * (hostSeconds - origin_), handed_) : 0;
   if (hasFloor_) position = std::max(position, floor_);
   floor_ = position;
   hasFloor_ = true;

@@ -5,7 +5,7 @@
 // between callbacks move smoothly instead of in buffer-sized steps.
 //
 // Invariants: Position() never decreases (also across resets), never passes what was handed to the
-// device, and snaps to the raw position when the fit and the raw position part by more than snapSeconds.
+// device, and snaps to the raw position when a callback lands more than snapSeconds off the line.
 // Not thread-safe: the owner serialises the audio thread's OnCallback and the main thread's Position.
 #include <array>
 #include <cstddef>
@@ -15,7 +15,7 @@ namespace engine {
 struct PlaybackClockDef {
   double latencySeconds = 2 * 512 / 48000.0;  // audio handed to the device but not yet heard, at a callback
   double windowSeconds = 1.5;                 // history the line is fitted over
-  double snapSeconds = 0.033;                 // larger gaps between fit and raw position are jumps
+  double snapSeconds = 0.033;                 // a callback further off the line is a jump, taken at once
   double underrunSeconds = 0.1;               // a longer silence between callbacks restarts the filter
 };
 
