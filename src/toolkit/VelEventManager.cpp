@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cxxabi.h>
 #include <deque>
 #include <functional>
-#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "toolkit/detail/RealClock.h"
+#include "toolkit/detail/TypeName.h"
 
 namespace Vel_Package {
 namespace {
@@ -65,14 +64,6 @@ std::string NumberText(auto value) {
   char buffer[64];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc{} ? std::string(buffer, end) : std::string();
-}
-
-std::string TypeName(const std::type_info& type) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : type.name();
-  std::free(demangled);
-  return name;
 }
 
 // Emits a registered event now or after a delay; the caller has stored any sender already.
@@ -270,7 +261,7 @@ std::string VelEventManager::SenderText(const std::any& sender) {
   if (const auto* v = std::any_cast<float>(&sender)) return NumberText(*v);
   if (const auto* v = std::any_cast<double>(&sender)) return NumberText(*v);
   // Like an object without its own text form: its type's name.
-  return TypeName(sender.type());
+  return detail::TypeName(sender.type());
 }
 
 }  // namespace Vel_Package

@@ -1,0 +1,95 @@
+#include "toolkit/VelScriptableSingleton.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+
+namespace Vel_Package {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using toolkit_test::LogCapture;
+
+// Each case uses its own settings class, since an instance, once found, stays for the process.
+template <int N>
+struct Tuning : VelScriptableSingleton<Tuning<N>> {
+  float speed = 55.0f;
+  static Tuning FromJson(const nlohmann::json& json) {
+    Tuning tuning;
+    tuning.speed = json.value("speed", tuning.speed);
+    return tuning;
+  }
+};
+using TuningA = Tuning<1>;
+using TuningB = Tuning<2>;
+struct Prefs : VelScriptableSingleton<Prefs> {
+  int coins = 0;
+  static std::optional<Prefs> FromJson(const nlohmann::json& json) {
+    if (!json.contains("coins")) return std::nullopt;
+    Prefs prefs;
+    prefs.coins = json["coins"].get<int>();
+    return prefs;
+  }
+};
+struct Missing : VelScriptableSingleton<Missing> {
+  static Missing FromJson(const nlohmann::json&) { return {}; }
+};
+
+class VelScriptableSingletonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = detail::SetDataAssetSource([this] { return assets; });
+  }
+  void TearDown() override { detail::SetDataAssetSource(std::move(previous_)); }
+
+  std::vector<detail::DataAsset> assets;
+
+ private:
+  detail::DataAssetSource previous_;
+};
+
+TEST_F(VelScriptableSingletonTest, NoAssetWarnsEachTimeUntilOneAppears) {
+  LogCapture log;
+  assets = {{"Other", {{"speed", 1}}}, {"Tuning", {{"type", "SomethingElse"}, {"speed", 2}}}};
+  EXPECT_EQ(TuningA::Instance(), nullptr);
+  EXPECT_EQ(TuningA::Instance(), nullptr);
+  EXPECT_THAT(log.Lines(), ElementsAre(LogCapture::Line{engine::LogLevel::Warning, "Couldn't find any scriptable in Resources!"},
+                                       LogCapture::Line{engine::LogLevel::Warning, "Couldn't find any scriptable in Resources!"}));
+
+  log.Clear();
+  assets.push_back({"Tuning_v2", {{"type", "Tuning"}, {"speed", 60}}});
+  ASSERT_NE(TuningA::Instance(), nullptr);
+  EXPECT_EQ(TuningA::Instance()->speed, 60.0f);
+  EXPECT_THAT(log.Lines(), IsEmpty());
+
+  // Found once, kept: later changes to the resources are not read.
+  assets.clear();
+  EXPECT_EQ(TuningA::Instance()->speed, 60.0f);
+}
+
+TEST_F(VelScriptableSingletonTest, SeveralAssetsWarnAndTheFirstWins) {
+  LogCapture log;
+  assets = {{"Tuning", {{"speed", 40}}}, {"Extra", {{"type", "Tuning"}, {"speed", 70}}}};
+  ASSERT_NE(TuningB::Instance(), nullptr);
+  EXPECT_EQ(TuningB::Instance()->speed, 40.0f);
+  EXPECT_THAT(log.Texts(), ElementsAre("Multiple instance of the singleton scriptable object found in Resources!"));
+}
+
+TEST_F(VelScriptableSingletonTest, AssetsThatDoNotLoadAreSkipped) {
+  LogCapture log;
+  assets = {{"Prefs", {{"broken", true}}}, {"Prefs2", {{"type", "Prefs"}, {"coins", 30}}}};
+  ASSERT_NE(Prefs::Instance(), nullptr);
+  EXPECT_EQ(Prefs::Instance()->coins, 30);
+  EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+TEST_F(VelScriptableSingletonTest, TypeIsTheClassNameWithoutNamespace) {
+  assets = {{"Vel_Package::Missing", {}}, {"x", {{"type", "Vel_Package::(anonymous namespace)::Missing"}}}};
+  LogCapture log;
+  EXPECT_EQ(Missing::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace Vel_Package
