@@ -24,8 +24,8 @@ class TweenFixture : public testing::Test {
     double left = seconds;
     while (left > 1e-9) {
       double step = std::min(dt, left);
+      clock += step;  // callbacks see the time at the end of the step they fire in
       engine.Step(static_cast<float>(step), static_cast<float>(step));
-      clock += step;
       left -= step;
     }
   }
