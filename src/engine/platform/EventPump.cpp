@@ -53,9 +53,9 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
             focus(true);
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-            _events.push_back({.type = PlatformEventType::Resized,
-                               .size = _window ? _window->DrawableSize()
-                                               : glm::ivec2{event.window.data1, event.window.data2}});
+            _events.push_back(
+                {.type = PlatformEventType::Resized,
+                 .size = _window ? _window->DrawableSize() : glm::ivec2{event.window.data1, event.window.data2}});
             break;
           default:
             break;
@@ -73,24 +73,23 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
       case SDL_MOUSEBUTTONUP:
         // Touches already come as finger events; SDL's mouse copies of them would double every press.
         if (event.button.which == SDL_TOUCH_MOUSEID) break;
-        _events.push_back({.type = event.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown
-                                                                     : PlatformEventType::PointerUp,
-                           .button = event.button.button,
-                           .position = FromWindowPoint(static_cast<float>(event.button.x),
-                                                       static_cast<float>(event.button.y))});
+        _events.push_back(
+            {.type = event.type == SDL_MOUSEBUTTONDOWN ? PlatformEventType::PointerDown : PlatformEventType::PointerUp,
+             .button = event.button.button,
+             .position = FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-        _events.push_back({.type = PlatformEventType::PointerMove,
-                           .position = FromWindowPoint(static_cast<float>(event.motion.x),
-                                                       static_cast<float>(event.motion.y))});
+        _events.push_back(
+            {.type = PlatformEventType::PointerMove,
+             .position = FromWindowPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const auto type = event.type == SDL_FINGERDOWN   ? PlatformEventType::PointerDown
-                          : event.type == SDL_FINGERUP   ? PlatformEventType::PointerUp
-                                                         : PlatformEventType::PointerMove;
+        const auto type = event.type == SDL_FINGERDOWN ? PlatformEventType::PointerDown
+                          : event.type == SDL_FINGERUP ? PlatformEventType::PointerUp
+                                                       : PlatformEventType::PointerMove;
         _events.push_back({.type = type,
                            .pointer = static_cast<std::int64_t>(event.tfinger.fingerId),
                            .position = FromNormalized(event.tfinger.x, event.tfinger.y)});

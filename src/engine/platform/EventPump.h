@@ -3,9 +3,8 @@
 // screen gets it for free; focus and background changes come out as FocusLost / FocusGained (the
 // application pauses music on them).
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -25,12 +24,12 @@ enum class PlatformEventType {
 
 struct PlatformEvent {
   PlatformEventType type;
-  int key = 0;             // SDL keycode, for key events
-  bool repeat = false;     // key events sent by holding a key
+  int key = 0;                // SDL keycode, for key events
+  bool repeat = false;        // key events sent by holding a key
   std::int64_t pointer = -1;  // -1 for the mouse, else the finger id
-  int button = 0;          // mouse button (1 left, 2 middle, 3 right); 0 for fingers
+  int button = 0;             // mouse button (1 left, 2 middle, 3 right); 0 for fingers
   glm::vec2 position{0.0f};   // framebuffer pixels, origin bottom left, y up
-  glm::ivec2 size{0};      // Resized: framebuffer pixels
+  glm::ivec2 size{0};         // Resized: framebuffer pixels
 };
 
 class EventPump {

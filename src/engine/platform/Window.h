@@ -1,13 +1,12 @@
 #pragma once
 // The game window: SDL2 with an OpenGL ES 3.0 context, high-DPI aware, vsync (adaptive where the driver
 // has it). Also works under SDL_VIDEODRIVER=offscreen, where Mesa draws through EGL without a display.
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 struct SDL_Window;
 
@@ -19,7 +18,7 @@ struct WindowOptions {
   bool fullscreen = false;    // desktop-sized borderless fullscreen
   bool resizable = true;
   bool vsync = true;
-  bool hidden = false;        // for screenshots and tests
+  bool hidden = false;  // for screenshots and tests
 };
 
 class Window {

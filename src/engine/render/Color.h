@@ -1,7 +1,6 @@
 #pragma once
 // Colours are linear RGBA floats 0..1 (a glm::vec4, so tweens lerp them like any vector).
 #include <cstdint>
-
 #include <glm/vec4.hpp>
 
 namespace engine {

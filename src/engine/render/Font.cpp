@@ -109,7 +109,11 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
   int advance = 0;
   int bearing = 0;
   stbtt_GetGlyphHMetrics(&_face->info, index, &advance, &bearing);
-  Glyph glyph{.advance = static_cast<float>(advance) * _unitScale, .offsetMin{}, .offsetMax{}, .uv{}, .visible = false,
+  Glyph glyph{.advance = static_cast<float>(advance) * _unitScale,
+              .offsetMin{},
+              .offsetMax{},
+              .uv{},
+              .visible = false,
               .index = index};
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   stbtt_GetGlyphBitmapBox(&_face->info, index, _bakeScale, _bakeScale, &x0, &y0, &x1, &y1);
@@ -196,7 +200,9 @@ TextLayout Font::Layout(std::string_view utf8, const TextSettings& settings) {
   layout.size = {widths.empty() ? 0.0f : *std::max_element(widths.begin(), widths.end()),
                  lineHeight * static_cast<float>(lines.size())};
 
-  const float alignFraction = settings.align == TextAlign::Left ? 0.0f : settings.align == TextAlign::Center ? 0.5f : 1.0f;
+  const float alignFraction = settings.align == TextAlign::Left     ? 0.0f
+                              : settings.align == TextAlign::Center ? 0.5f
+                                                                    : 1.0f;
   const float top = settings.verticalAlign == TextVerticalAlign::Top      ? 0.0f
                     : settings.verticalAlign == TextVerticalAlign::Middle ? layout.size.y * 0.5f
                                                                           : layout.size.y;

@@ -3,13 +3,12 @@
 // use at one pixel size into a white-with-alpha atlas and scaled to the size asked for, so text draws
 // with the ordinary sprite shader and batches with other quads.
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/render/Image.h"
 #include "engine/render/RectPacker.h"
@@ -21,11 +20,11 @@ enum class TextAlign { Left, Center, Right };
 enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct TextSettings {
-  float size = 32.0f;         // em size, in the units of the transform the text is drawn with
+  float size = 32.0f;  // em size, in the units of the transform the text is drawn with
   TextAlign align = TextAlign::Left;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
-  float lineSpacing = 1.0f;   // multiple of the font's line height
-  float wrapWidth = 0.0f;     // lines break at spaces beyond this width; 0 never wraps
+  float lineSpacing = 1.0f;  // multiple of the font's line height
+  float wrapWidth = 0.0f;    // lines break at spaces beyond this width; 0 never wraps
 };
 
 // One glyph placed by a layout, in the layout's frame (x right, y up, origin at the anchor point).
@@ -70,12 +69,12 @@ class Font {
 
  private:
   struct Glyph {
-    float advance;            // at size 1
-    glm::vec2 offsetMin;      // bitmap box relative to the pen, at size 1, y up
+    float advance;        // at size 1
+    glm::vec2 offsetMin;  // bitmap box relative to the pen, at size 1, y up
     glm::vec2 offsetMax;
     UvRect uv;
-    bool visible;             // false for spaces and glyphs that did not fit
-    int index;                // the font's glyph index, for kerning
+    bool visible;  // false for spaces and glyphs that did not fit
+    int index;     // the font's glyph index, for kerning
   };
   struct Face;
 

@@ -15,12 +15,15 @@ constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aAdditive;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+out float vAdditive;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vAdditive = aAdditive;
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -30,9 +33,12 @@ precision mediump float;
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
+in float vAdditive;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  vec4 c = texture(uTexture, vUv) * vColor;
+  // Premultiplied output: an additive quad leaves the destination's share at 1.
+  fragColor = vec4(c.rgb * c.a, c.a * (1.0 - vAdditive));
 }
 )";
 
@@ -69,13 +75,10 @@ void ApplyBlend(BlendMode mode) {
       glDisable(GL_BLEND);
       return;
     case BlendMode::Alpha:
-      glEnable(GL_BLEND);
-      // Alpha accumulates as coverage, so a read-back frame is opaque where anything opaque was drawn.
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      return;
     case BlendMode::Additive:
+      // Premultiplied: the shader scales colour by alpha and zeroes alpha for additive quads.
       glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       return;
   }
 }
@@ -121,6 +124,8 @@ bool GlesDevice::Build() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, additive)));
   glBindVertexArray(0);
   return glGetError() == GL_NO_ERROR;
 }

@@ -56,9 +56,7 @@ Color Image::Sample(float u, float v, TextureWrap wrap) const {
   const float fy = y - y0f;
   const int x0 = static_cast<int>(x0f);
   const int y0 = static_cast<int>(y0f);
-  auto texel = [&](int tx, int ty) {
-    return ColorAt(WrapIndex(tx, _width, wrap), WrapIndex(ty, _height, wrap));
-  };
+  auto texel = [&](int tx, int ty) { return ColorAt(WrapIndex(tx, _width, wrap), WrapIndex(ty, _height, wrap)); };
   const Color top = texel(x0, y0) * (1.0f - fx) + texel(x0 + 1, y0) * fx;
   const Color bottom = texel(x0, y0 + 1) * (1.0f - fx) + texel(x0 + 1, y0 + 1) * fx;
   return top * (1.0f - fy) + bottom * fy;

@@ -33,7 +33,8 @@ Image ProceduralTexture::FromFunction(int width, int height, const Shader& shade
   Image image(width, height);
   for (int y = 0; y < height; ++y) {
     const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-    for (int x = 0; x < width; ++x) image.Set(x, y, shade((static_cast<float>(x) + 0.5f) / static_cast<float>(width), v));
+    for (int x = 0; x < width; ++x)
+      image.Set(x, y, shade((static_cast<float>(x) + 0.5f) / static_cast<float>(width), v));
   }
   return image;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Shelf packing of rectangles into a fixed area, for the glyph atlas and the sprite atlas. Shelves are
 // rows of similar height, which suits glyphs and small sprites of a few sizes.
+#include <glm/vec2.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "engine/render/Texture.h"
 

@@ -2,12 +2,11 @@
 // The drawing back end. The Renderer hands it one sorted, batched frame at a time; GlesDevice draws it
 // with OpenGL ES 3.0, NullDevice keeps it for tests that run without a GPU.
 #include <cstdint>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
@@ -15,6 +14,8 @@
 
 namespace engine {
 
+// Alpha and Additive draw with one premultiplied blend state (an additive quad is one whose output alpha
+// is 0), so they share batches; only Opaque switches state.
 enum class BlendMode : std::uint8_t {
   Alpha,     // ordinary transparency
   Additive,  // glows and sparks: adds light, never darkens
@@ -26,12 +27,13 @@ struct Vertex {
   glm::vec3 position;  // world units (layout units for screen views)
   glm::vec2 uv;
   std::uint32_t color;  // PackColor bytes
+  float additive;       // 1 for Additive quads, else 0
 };
 
-// Consecutive quads with one texture and blend mode: one draw call.
+// Consecutive quads with one texture and blend state: one draw call.
 struct DrawBatch {
   TextureId texture;  // never kNoTexture: the renderer substitutes its white texture
-  BlendMode blend;
+  BlendMode blend;    // Opaque, or Alpha for the shared blended state (which also draws Additive quads)
   std::uint32_t firstQuad;
   std::uint32_t quadCount;
 };

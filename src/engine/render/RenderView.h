@@ -4,12 +4,11 @@
 //
 // The world frame is left-handed: x right, y up, z forward (into the screen). View space keeps that
 // frame (the camera looks along +z), so the projections are glm's left-handed ones and no axis is flipped.
-#include <optional>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 
 #include "engine/render/Color.h"
 
@@ -21,8 +20,8 @@ enum class SortMode {
 };
 
 struct RenderView {
-  glm::mat4 view{1.0f};        // world -> view space (x right, y up, z forward)
-  glm::mat4 projection{1.0f};  // view space -> clip space
+  glm::mat4 view{1.0f};                        // world -> view space (x right, y up, z forward)
+  glm::mat4 projection{1.0f};                  // view space -> clip space
   glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height as fractions of the content area
   std::optional<Color> clearColor;             // cleared over the viewport before drawing, if set
   SortMode sort = SortMode::BackToFront;
@@ -39,8 +38,8 @@ struct RenderView {
   static RenderView Perspective(const glm::vec3& position, const glm::quat& rotation, float fieldOfViewDegrees,
                                 float aspect, float nearPlane, float farPlane);
   // halfHeight: world units from the centre to the top edge of the view.
-  static RenderView Orthographic(const glm::vec3& position, const glm::quat& rotation, float halfHeight,
-                                 float aspect, float nearPlane, float farPlane);
+  static RenderView Orthographic(const glm::vec3& position, const glm::quat& rotation, float halfHeight, float aspect,
+                                 float nearPlane, float farPlane);
   // A flat view for screens: layout units with (0, 0) at the bottom left and (width, height) at the top
   // right, drawn in submission order; quads at any z between -1000 and 1000 are visible.
   static RenderView Screen(float width, float height);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "engine/core/Assert.h"
@@ -14,6 +15,29 @@ Renderer*& CurrentRenderer() {
   static Renderer* current = nullptr;
   return current;
 }
+
+// How many batches back a quad may move to join one of its kind; bounds the cost per quad.
+constexpr int kBatchLookback = 32;
+// How many single quads a quad is compared with on its way back; past that it stays where it is.
+constexpr int kOverlapTests = 256;
+
+// Normalised device bounds (min x, min y, max x, max y) of a quad; everything when a corner lies
+// behind the camera, where the projection folds over.
+glm::vec4 ScreenBounds(const Vertex (&corners)[4], const glm::mat4& viewProjection) {
+  glm::vec4 bounds{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                   std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+  for (const Vertex& corner : corners) {
+    const glm::vec4 clip = viewProjection * glm::vec4(corner.position, 1.0f);
+    if (!(clip.w > 1e-6f)) return {-1e30f, -1e30f, 1e30f, 1e30f};
+    const float x = clip.x / clip.w;
+    const float y = clip.y / clip.w;
+    bounds = {std::min(bounds.x, x), std::min(bounds.y, y), std::max(bounds.z, x), std::max(bounds.w, y)};
+  }
+  return bounds;
+}
+
+// Edges that only touch do not overlap: no pixel is covered by both.
+bool Overlaps(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
 
 }  // namespace
 
@@ -81,16 +105,17 @@ void Renderer::Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv
   }
   PH_ASSERT(view < _views.size(), "drawing into a view that was not added this frame");
   const std::uint32_t packed = PackColor(color);
+  const float additive = blend == BlendMode::Additive ? 1.0f : 0.0f;
   float depth = _views[view].ViewDepth((corners[0] + corners[2]) * 0.5f);
   // A NaN would break the sort's ordering; such a quad is garbage anyway.
   if (std::isnan(depth)) depth = 0.0f;
   // Texture coordinates flip to GL's t, which starts at the picture's top row.
-  Queued queued{.corners = {{corners[0], {uv.min.x, 1.0f - uv.min.y}, packed},
-                            {corners[1], {uv.max.x, 1.0f - uv.min.y}, packed},
-                            {corners[2], {uv.max.x, 1.0f - uv.max.y}, packed},
-                            {corners[3], {uv.min.x, 1.0f - uv.max.y}, packed}},
+  Queued queued{.corners = {{corners[0], {uv.min.x, 1.0f - uv.min.y}, packed, additive},
+                            {corners[1], {uv.max.x, 1.0f - uv.min.y}, packed, additive},
+                            {corners[2], {uv.max.x, 1.0f - uv.max.y}, packed, additive},
+                            {corners[3], {uv.min.x, 1.0f - uv.max.y}, packed, additive}},
                 .texture = texture == kNoTexture ? _white : texture,
-                .blend = blend,
+                .blend = blend == BlendMode::Opaque ? BlendMode::Opaque : BlendMode::Alpha,
                 .view = view,
                 .sortingOrder = sortingOrder,
                 .depth = depth,
@@ -100,10 +125,9 @@ void Renderer::Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv
 
 void Renderer::DrawQuad(ViewId view, const Quad& quad) {
   const glm::mat4& m = quad.transform;
-  const glm::vec3 corners[4] = {glm::vec3(m * glm::vec4(-0.5f, -0.5f, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(0.5f, -0.5f, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(0.5f, 0.5f, 0.0f, 1.0f)),
-                                glm::vec3(m * glm::vec4(-0.5f, 0.5f, 0.0f, 1.0f))};
+  const glm::vec3 corners[4] = {
+      glm::vec3(m * glm::vec4(-0.5f, -0.5f, 0.0f, 1.0f)), glm::vec3(m * glm::vec4(0.5f, -0.5f, 0.0f, 1.0f)),
+      glm::vec3(m * glm::vec4(0.5f, 0.5f, 0.0f, 1.0f)), glm::vec3(m * glm::vec4(-0.5f, 0.5f, 0.0f, 1.0f))};
   Push(view, corners, quad.uv, quad.color, quad.texture, quad.blend, quad.sortingOrder);
 }
 
@@ -149,11 +173,14 @@ void Renderer::EndFrame() {
 
   _list.Clear();
   _list.framebufferSize = _framebufferSize;
-  _list.vertices.reserve(_queued.size() * 4);
+  _list.vertices.resize(_queued.size() * 4);
+  _batchOf.resize(_queued.size());
   std::size_t next = 0;
+  std::uint32_t written = 0;
   for (ViewId viewIndex : viewOrder) {
     const RenderView& view = _views[viewIndex];
-    DrawPass pass{.viewProjection = view.ViewProjection(),
+    const glm::mat4 viewProjection = view.ViewProjection();
+    DrawPass pass{.viewProjection = viewProjection,
                   .viewport = {_content.x + static_cast<int>(view.viewport.x * static_cast<float>(_content.z)),
                                _content.y + static_cast<int>(view.viewport.y * static_cast<float>(_content.w)),
                                static_cast<int>(view.viewport.z * static_cast<float>(_content.z)),
@@ -161,16 +188,56 @@ void Renderer::EndFrame() {
                   .clear = view.clearColor.has_value(),
                   .clearColor = view.clearColor.value_or(colors::kBlack),
                   .firstBatch = static_cast<std::uint32_t>(_list.batches.size())};
+    const std::size_t first = next;
+    _open.clear();
+    _bounds.resize(_order.size());
+    _previousInBatch.resize(_order.size());
     for (; next < _order.size() && _queued[_order[next]].view == viewIndex; ++next) {
       const Queued& quad = _queued[_order[next]];
-      const auto quadIndex = static_cast<std::uint32_t>(_list.vertices.size() / 4);
-      DrawBatch* last = _list.batches.size() > pass.firstBatch ? &_list.batches.back() : nullptr;
-      if (last && last->texture == quad.texture && last->blend == quad.blend) {
-        ++last->quadCount;
-      } else {
-        _list.batches.push_back({.texture = quad.texture, .blend = quad.blend, .firstQuad = quadIndex, .quadCount = 1});
+      const glm::vec4 bounds = ScreenBounds(quad.corners, viewProjection);
+      // Join the latest batch of the same state unless something drawn after it overlaps this quad:
+      // overlapping quads keep their order, the rest may be drawn earlier.
+      int target = -1;
+      int budget = kOverlapTests;
+      const int oldest = std::max(0, static_cast<int>(_open.size()) - kBatchLookback);
+      for (int b = static_cast<int>(_open.size()) - 1; b >= oldest; --b) {
+        const OpenBatch& open = _open[b];
+        if (open.texture == quad.texture && open.blend == quad.blend) {
+          target = b;
+          break;
+        }
+        if (!Overlaps(open.bounds, bounds)) continue;
+        // The batch's outline overlaps: look at its quads one by one, within the budget.
+        bool blocked = false;
+        for (std::int32_t member = open.last; member >= 0 && !blocked; member = _previousInBatch[member])
+          blocked = --budget < 0 || Overlaps(_bounds[member], bounds);
+        if (blocked) break;
       }
-      _list.vertices.insert(_list.vertices.end(), std::begin(quad.corners), std::end(quad.corners));
+      if (target < 0) {
+        _open.push_back({.texture = quad.texture, .blend = quad.blend, .bounds = bounds, .count = 0, .last = -1});
+        target = static_cast<int>(_open.size()) - 1;
+      }
+      OpenBatch& open = _open[target];
+      open.bounds = {std::min(open.bounds.x, bounds.x), std::min(open.bounds.y, bounds.y),
+                     std::max(open.bounds.z, bounds.z), std::max(open.bounds.w, bounds.w)};
+      ++open.count;
+      const auto local = static_cast<std::int32_t>(next - first);
+      _bounds[local] = bounds;
+      _previousInBatch[local] = open.last;
+      open.last = local;
+      _batchOf[next] = static_cast<std::uint32_t>(target);
+    }
+    // Lay the quads out batch after batch, each batch in drawing order.
+    for (OpenBatch& open : _open) {
+      _list.batches.push_back({.texture = open.texture, .blend = open.blend, .firstQuad = written, .quadCount = 0});
+      written += open.count;
+    }
+    for (std::size_t i = first; i < next; ++i) {
+      DrawBatch& batch = _list.batches[pass.firstBatch + _batchOf[i]];
+      const Queued& quad = _queued[_order[i]];
+      std::copy(std::begin(quad.corners), std::end(quad.corners),
+                _list.vertices.begin() + static_cast<std::ptrdiff_t>((batch.firstQuad + batch.quadCount) * 4));
+      ++batch.quadCount;
     }
     pass.batchCount = static_cast<std::uint32_t>(_list.batches.size()) - pass.firstBatch;
     _list.passes.push_back(pass);

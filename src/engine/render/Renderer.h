@@ -4,15 +4,15 @@
 //
 // Frame: BeginFrame -> AddView for each camera -> DrawQuad / DrawText into those views -> EndFrame.
 // Within a view, quads sort by sorting order, then (world views) farther first and by texture, or
-// (screen views) in submission order; runs of one texture and blend mode become one draw call. Untextured
-// quads use a white texture of the renderer's own.
+// (screen views) in submission order. Batching then gathers quads of one texture and blend mode into
+// one draw call, moving a quad earlier only past quads it does not overlap on screen, so the picture is
+// the one the sorted order paints. Untextured quads use a white texture of the renderer's own.
 #include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
 
 #include "engine/render/Color.h"
 #include "engine/render/Font.h"
@@ -84,11 +84,18 @@ class Renderer {
   struct Queued {
     Vertex corners[4];
     TextureId texture;
-    BlendMode blend;
+    BlendMode blend;  // the blend state: Alpha or Opaque
     ViewId view;
     int sortingOrder;
     float depth;  // view depth of the centre
     std::uint32_t sequence;
+  };
+  struct OpenBatch {
+    TextureId texture;
+    BlendMode blend;
+    glm::vec4 bounds;  // union of its quads' screen bounds
+    std::uint32_t count;
+    std::int32_t last;  // its latest quad (index within the view), -1 while empty
   };
   void Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv, Color color, TextureId texture,
             BlendMode blend, int sortingOrder);
@@ -107,6 +114,10 @@ class Renderer {
   std::vector<RenderView> _views;
   std::vector<Queued> _queued;
   std::vector<std::uint32_t> _order;
+  std::vector<std::uint32_t> _batchOf;  // per sorted quad of the current view: its batch
+  std::vector<OpenBatch> _open;
+  std::vector<glm::vec4> _bounds;              // per quad of the current view: screen bounds
+  std::vector<std::int32_t> _previousInBatch;  // per quad of the current view: the one before in its batch
   DrawList _list;
   FrameStats _stats;
 };

@@ -1,7 +1,6 @@
 #pragma once
 // Texture handles and the sampling options a texture is created with.
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 
 #include "engine/render/Image.h"

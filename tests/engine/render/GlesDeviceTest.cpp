@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/platform/Window.h"
@@ -68,17 +67,16 @@ TEST_F(GlesDeviceTest, DrawsAColouredQuadAndReadsItBack) {
 }
 
 TEST_F(GlesDeviceTest, BlendsTexturesAndLetterboxes) {
-  const TextureId gradient =
-      renderer->CreateTexture(ProceduralTexture::HorizontalGradient(2, 1, {0, 0, 0, 1}, {1, 1, 1, 1}),
-                              {.filter = TextureFilter::Nearest});
+  const TextureId gradient = renderer->CreateTexture(
+      ProceduralTexture::HorizontalGradient(2, 1, {0, 0, 0, 1}, {1, 1, 1, 1}), {.filter = TextureFilter::Nearest});
   // 9:16 content centred in an 80x64 frame: 36 pixels wide, bars of 22 either side.
   renderer->BeginFrame({80, 64}, {22, 0, 36, 64});
   renderer->SetBorderColor({0, 0, 0, 1});
   RenderView screen = RenderView::Screen(36, 64);
   screen.clearColor = Color{0.5f, 0.5f, 0.5f, 1};
   const ViewId ui = renderer->AddView(screen);
-  renderer->DrawQuad(ui, {.transform = Rect(18, 56, 36, 8), .texture = gradient});                        // top band
-  renderer->DrawQuad(ui, {.transform = Rect(18, 40, 36, 8), .color = {1, 1, 1, 0.5f}});                    // half white
+  renderer->DrawQuad(ui, {.transform = Rect(18, 56, 36, 8), .texture = gradient});       // top band
+  renderer->DrawQuad(ui, {.transform = Rect(18, 40, 36, 8), .color = {1, 1, 1, 0.5f}});  // half white
   renderer->DrawQuad(ui, {.transform = Rect(18, 24, 36, 8), .color = {0.25f, 0, 0, 1}, .blend = BlendMode::Additive});
   renderer->EndFrame();
   const Image frame = device->ReadPixels();
@@ -137,20 +135,20 @@ TEST_F(GlesDeviceTest, RendersATestSceneToPng) {
   const float lanes[] = {0, -3, 2, 4, -1, -4, 1, 3, -2, 0, 2, -3};
   for (int i = 0; i < 12; ++i) {
     const glm::vec3 at{lanes[i], -0.5f, float(i) * 7.0f};
-    renderer->DrawQuad(world, {.transform = glm::translate(glm::mat4(1.0f), at) * flat *
-                                            glm::scale(glm::mat4(1.0f), {3, 3, 1}),
-                               .color = i == 0 ? ColorFromHex(0x7a3fc0ff) : ColorFromHex(0xf7c8ffee),
-                               .texture = tile});
+    renderer->DrawQuad(
+        world, {.transform = glm::translate(glm::mat4(1.0f), at) * flat * glm::scale(glm::mat4(1.0f), {3, 3, 1}),
+                .color = i == 0 ? ColorFromHex(0x7a3fc0ff) : ColorFromHex(0xf7c8ffee),
+                .texture = tile});
     renderer->DrawQuad(world, {.transform = glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.05f, 0)) * flat *
                                             glm::scale(glm::mat4(1.0f), {5, 5, 1}),
                                .color = ColorFromHex(0xff88dd66),
                                .texture = glow,
                                .blend = BlendMode::Additive});
   }
-  renderer->DrawQuad(world, {.transform = glm::translate(glm::mat4(1.0f), {0, 1.2f, 0}) *
-                                          glm::scale(glm::mat4(1.0f), {1.6f, 1.6f, 1}),
-                             .texture = ball,
-                             .sortingOrder = 1});
+  renderer->DrawQuad(
+      world, {.transform = glm::translate(glm::mat4(1.0f), {0, 1.2f, 0}) * glm::scale(glm::mat4(1.0f), {1.6f, 1.6f, 1}),
+              .texture = ball,
+              .sortingOrder = 1});
 
   RenderView screen = RenderView::Screen(1080, 1920);
   screen.depth = 1;

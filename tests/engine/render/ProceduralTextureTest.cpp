@@ -79,9 +79,8 @@ TEST(ImageTest, SamplesBilinearlyWithClampOrRepeat) {
     TextureWrap wrap;
     float expected;
   } cases[] = {
-      {0.25f, TextureWrap::Clamp, 0.0f},   // texel centre
-      {0.75f, TextureWrap::Clamp, 1.0f},
-      {0.5f, TextureWrap::Clamp, 0.5f},
+      {0.25f, TextureWrap::Clamp, 0.0f},  // texel centre
+      {0.75f, TextureWrap::Clamp, 1.0f},  {0.5f, TextureWrap::Clamp, 0.5f},
       {0.0f, TextureWrap::Clamp, 0.0f},    // edge holds the border texel
       {0.0f, TextureWrap::Repeat, 0.5f},   // edge blends with the far side
       {1.25f, TextureWrap::Repeat, 0.0f},  // one period on

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-RenderView StraightAhead() { return RenderView::Perspective({0, 0, 0}, glm::quat(1, 0, 0, 0), 60.0f, 9.0f / 16.0f, 0.3f, 1000.0f); }
+RenderView StraightAhead() {
+  return RenderView::Perspective({0, 0, 0}, glm::quat(1, 0, 0, 0), 60.0f, 9.0f / 16.0f, 0.3f, 1000.0f);
+}
 
 TEST(RenderViewTest, PerspectiveKeepsRightUpAndForward) {
   const RenderView view = StraightAhead();
@@ -18,12 +20,8 @@ TEST(RenderViewTest, PerspectiveKeepsRightUpAndForward) {
     int expectX;  // -1 left of centre, 0 centre, 1 right
     int expectY;  // -1 below, 0 centre, 1 above
   } cases[] = {
-      {{0, 0, 10}, 0, 0},
-      {{2, 0, 10}, 1, 0},
-      {{-2, 0, 10}, -1, 0},
-      {{0, 2, 10}, 0, 1},
-      {{0, -2, 10}, 0, -1},
-      {{1, 1, 10}, 1, 1},
+      {{0, 0, 10}, 0, 0}, {{2, 0, 10}, 1, 0},   {{-2, 0, 10}, -1, 0},
+      {{0, 2, 10}, 0, 1}, {{0, -2, 10}, 0, -1}, {{1, 1, 10}, 1, 1},
   };
   for (const Case& c : cases) {
     const glm::vec3 p = view.WorldToViewport(c.point);
@@ -49,9 +47,7 @@ TEST(RenderViewTest, FartherAlongTheFloorIsSmallerAndNearerTheHorizon) {
   }
 }
 
-TEST(RenderViewTest, BehindTheCameraHasNegativeDepth) {
-  EXPECT_LT(StraightAhead().ViewDepth({0, 0, -3}), 0.0f);
-}
+TEST(RenderViewTest, BehindTheCameraHasNegativeDepth) { EXPECT_LT(StraightAhead().ViewDepth({0, 0, -3}), 0.0f); }
 
 TEST(RenderViewTest, RotationTurnsTheLens) {
   // A quarter turn about +y turns forward (+z) towards +x, as a player turning right.

@@ -94,16 +94,99 @@ TEST_F(RendererTest, ScreenViewsKeepSubmissionOrderAndDrawOverTheWorld) {
       << "UI order is hierarchy order, never regrouped by texture";
 }
 
-TEST_F(RendererTest, BlendModesSplitBatches) {
+TEST_F(RendererTest, QuadsJoinEarlierBatchesOnlyPastQuadsTheyDoNotOverlap) {
+  renderer.BeginFrame({1080, 1920});
+  const ViewId ui = renderer.AddView(RenderView::Screen(1080, 1920));
+  // A list of rows, each a panel with a label on it: panels never overlap each other's labels.
+  for (int row = 0; row < 5; ++row) {
+    const float y = 200.0f + 150.0f * float(row);
+    renderer.DrawQuad(ui, {.transform = glm::scale(At({540, y, 0}), {800, 120, 1}), .texture = red});
+    renderer.DrawQuad(ui, {.transform = glm::scale(At({540, y, 0}), {300, 60, 1}), .texture = blue});
+  }
+  // A badge over the third row's label, in the panel texture: it must stay after that label.
+  renderer.DrawQuad(ui, {.transform = glm::scale(At({540, 500, 0}), {40, 40, 1}), .texture = red});
+  renderer.EndFrame();
+  EXPECT_EQ(BatchTextures(), (std::vector<TextureId>{red, blue, red}));
+  const auto& batches = renderer.LastDrawList().batches;
+  EXPECT_EQ(batches[0].quadCount, 5u);
+  EXPECT_EQ(batches[1].quadCount, 5u);
+  EXPECT_EQ(batches[2].quadCount, 1u);
+}
+
+// Tiles lying on the path with additive glows over them that reach the neighbouring tiles: with tile and
+// glow in one atlas texture the whole path is one draw call; with two textures the calls alternate where
+// they must, and either way quads that overlap on screen are drawn farther first.
+TEST_F(RendererTest, PathOfTilesAndGlowsBatchesWithoutBreakingPaintersOrder) {
+  struct Case {
+    TextureId tile;
+    TextureId glow;
+    int maxDrawCalls;
+  } cases[] = {{red, red, 1}, {red, blue, 100}};
+  for (const Case& c : cases) {
+    renderer.BeginFrame({540, 960});
+    // The run camera above the path, looking down it.
+    const RenderView camera = RenderView::Perspective(
+        {0, 9, -14}, glm::angleAxis(glm::radians(22.0f), glm::vec3(1, 0, 0)), 60, 0.5625f, 0.3f, 500);
+    const ViewId world = renderer.AddView(camera);
+    const glm::mat4 flat = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
+    for (int i = 0; i < 50; ++i) {
+      const glm::vec3 at{float(i % 3) * 3.0f - 3.0f, 0.0f, 5.0f * float(i)};
+      renderer.DrawQuad(world,
+                        {.transform = At(at) * flat * glm::scale(glm::mat4(1.0f), {3, 3, 1}), .texture = c.tile});
+      renderer.DrawQuad(world,
+                        {.transform = At(at + glm::vec3(0, 0.05f, 0)) * flat * glm::scale(glm::mat4(1.0f), {9, 9, 1}),
+                         .texture = c.glow,
+                         .blend = BlendMode::Additive});
+    }
+    renderer.EndFrame();
+    EXPECT_LE(renderer.LastFrameStats().drawCalls, c.maxDrawCalls);
+    // Whatever was merged, two quads that overlap on screen are still drawn farther first.
+    const auto& list = renderer.LastDrawList();
+    struct Drawn {
+      float depth;
+      glm::vec4 box;  // viewport min x, min y, max x, max y
+    };
+    std::vector<Drawn> drawn;
+    for (const auto& batch : list.batches) {
+      for (std::uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q) {
+        Drawn d{camera.ViewDepth((list.vertices[q * 4].position + list.vertices[q * 4 + 2].position) * 0.5f),
+                {1e9f, 1e9f, -1e9f, -1e9f}};
+        for (int c = 0; c < 4; ++c) {
+          const glm::vec3 p = camera.WorldToViewport(list.vertices[q * 4 + c].position);
+          d.box = {std::min(d.box.x, p.x), std::min(d.box.y, p.y), std::max(d.box.z, p.x), std::max(d.box.w, p.y)};
+        }
+        drawn.push_back(d);
+      }
+    }
+    int overlappingPairs = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+        const glm::vec4 &a = drawn[i].box, &b = drawn[j].box;
+        if (!(a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w)) continue;
+        ++overlappingPairs;
+        EXPECT_GE(drawn[i].depth, drawn[j].depth) << "overlapping quads " << i << " and " << j << " swapped";
+      }
+    }
+    EXPECT_GT(overlappingPairs, 50) << "the scene must test overlaps, not avoid them";
+  }
+}
+
+TEST_F(RendererTest, AdditiveSharesBatchesWithAlphaAndOpaqueSplits) {
   renderer.BeginFrame({540, 960});
   const ViewId ui = renderer.AddView(RenderView::Screen(100, 100));
   renderer.DrawQuad(ui, {.texture = red});
   renderer.DrawQuad(ui, {.texture = red, .blend = BlendMode::Additive});
   renderer.DrawQuad(ui, {.texture = red, .blend = BlendMode::Additive});
+  renderer.DrawQuad(ui, {.texture = red, .blend = BlendMode::Opaque});
   renderer.EndFrame();
-  ASSERT_EQ(renderer.LastDrawList().batches.size(), 2u);
-  EXPECT_EQ(renderer.LastDrawList().batches[1].blend, BlendMode::Additive);
-  EXPECT_EQ(renderer.LastDrawList().batches[1].quadCount, 2u);
+  const auto& list = renderer.LastDrawList();
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].quadCount, 3u);
+  EXPECT_EQ(list.batches[1].blend, BlendMode::Opaque);
+  // The additive ones are marked per vertex for the shader.
+  EXPECT_EQ(list.vertices[0].additive, 0.0f);
+  EXPECT_EQ(list.vertices[4].additive, 1.0f);
+  EXPECT_EQ(list.vertices[11].additive, 1.0f);
 }
 
 TEST_F(RendererTest, ViewportsFillTheLetterboxedContent) {
@@ -125,7 +208,8 @@ TEST_F(RendererTest, QuadCornersColourAndTextureCoordinates) {
   renderer.BeginFrame({100, 100});
   const ViewId ui = renderer.AddView(RenderView::Screen(100, 100));
   const glm::mat4 transform = glm::scale(At({50, 40, 0}), {20, 10, 1});
-  renderer.DrawQuad(ui, {.transform = transform, .uv = UvRect{{0.25f, 0.5f}, {0.75f, 1.0f}}.Offset({0.0f, 0.5f}),
+  renderer.DrawQuad(ui, {.transform = transform,
+                         .uv = UvRect{{0.25f, 0.5f}, {0.75f, 1.0f}}.Offset({0.0f, 0.5f}),
                          .color = {1, 0.5f, 0, 0.5f}});
   renderer.EndFrame();
   const auto& v = renderer.LastDrawList().vertices;
