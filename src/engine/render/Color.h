@@ -1,17 +1,10 @@
 #pragma once
-// Colours are linear RGBA floats 0..1 (a glm::vec4, so tweens lerp them like any vector).
+// Colour helpers of the drawing side; the colour type itself is the engine's (math/Color.h).
 #include <cstdint>
-#include <glm/vec4.hpp>
+
+#include "engine/math/Color.h"
 
 namespace engine {
-
-using Color = glm::vec4;
-
-namespace colors {
-inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-inline constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
-}  // namespace colors
 
 // 0xRRGGBBAA written by hand in code, e.g. ColorFromHex(0xff8800ff).
 constexpr Color ColorFromHex(std::uint32_t rgba) {

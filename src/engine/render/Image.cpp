@@ -46,7 +46,7 @@ int WrapIndex(int i, int size, TextureWrap wrap) {
 }  // namespace
 
 Color Image::Sample(float u, float v, TextureWrap wrap) const {
-  if (Empty()) return colors::kClear;
+  if (Empty()) return Color::Clear();
   // v runs up while rows run down.
   const float x = u * static_cast<float>(_width) - 0.5f;
   const float y = (1.0f - v) * static_cast<float>(_height) - 0.5f;

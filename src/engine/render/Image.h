@@ -13,7 +13,7 @@ enum class TextureWrap { Clamp, Repeat };
 class Image {
  public:
   Image() = default;
-  Image(int width, int height, Color fill = colors::kClear);
+  Image(int width, int height, Color fill = Color::Clear());
 
   int Width() const { return _width; }
   int Height() const { return _height; }

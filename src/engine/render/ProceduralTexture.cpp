@@ -13,7 +13,7 @@ float SmoothStep(float edge0, float edge1, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-Color WithAlpha(Color color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
+Color ScaleAlpha(Color color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
 
 // Distance in half sizes from the centre of a square picture.
 float RadiusAt(float u, float v) { return std::hypot(u - 0.5f, v - 0.5f) * 2.0f; }
@@ -52,13 +52,13 @@ Image ProceduralTexture::SoftCircle(int size, float hardness, Color color) {
   // The last pixel of the rim is left for anti-aliasing even at hardness 1.
   const float rim = 1.0f - 1.0f / static_cast<float>(size);
   return FromFunction(size, size, [&](float u, float v) {
-    return WithAlpha(color, 1.0f - SmoothStep(std::min(inner, rim - 1e-4f), rim, RadiusAt(u, v)));
+    return ScaleAlpha(color, 1.0f - SmoothStep(std::min(inner, rim - 1e-4f), rim, RadiusAt(u, v)));
   });
 }
 
 Image ProceduralTexture::Glow(int size, float falloff, Color color) {
   return FromFunction(size, size, [&](float u, float v) {
-    return WithAlpha(color, std::pow(std::max(0.0f, 1.0f - RadiusAt(u, v)), falloff));
+    return ScaleAlpha(color, std::pow(std::max(0.0f, 1.0f - RadiusAt(u, v)), falloff));
   });
 }
 
@@ -68,7 +68,7 @@ Image ProceduralTexture::Ring(int size, float innerRadius, Color color) {
     const float r = RadiusAt(u, v);
     const float outer = 1.0f - SmoothStep(1.0f - 2.0f * pixel, 1.0f - pixel, r);
     const float inner = SmoothStep(innerRadius - pixel, innerRadius, r);
-    return WithAlpha(color, outer * inner);
+    return ScaleAlpha(color, outer * inner);
   });
 }
 
@@ -82,7 +82,7 @@ Image ProceduralTexture::RoundedRect(int width, int height, float cornerRadius, 
     const float py = std::abs((v - 0.5f) * static_cast<float>(height)) - (halfH - radius);
     const float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f));
     const float distance = outside + std::min(std::max(px, py), 0.0f) - radius;
-    return WithAlpha(color, std::clamp(0.5f - distance, 0.0f, 1.0f));
+    return ScaleAlpha(color, std::clamp(0.5f - distance, 0.0f, 1.0f));
   });
 }
 

@@ -21,13 +21,13 @@ class ProceduralTexture {
   static Image HorizontalGradient(int width, int height, Color left, Color right);
 
   // A disc filling the square; alpha 1 out to hardness x radius, then a smooth fall to 0 at the rim.
-  static Image SoftCircle(int size, float hardness = 0.8f, Color color = colors::kWhite);
+  static Image SoftCircle(int size, float hardness = 0.8f, Color color = Color::White());
   // A radial glow: alpha (1 - r)^falloff from the centre to the rim.
-  static Image Glow(int size, float falloff = 2.0f, Color color = colors::kWhite);
+  static Image Glow(int size, float falloff = 2.0f, Color color = Color::White());
   // A ring between innerRadius and 1 (fractions of the half size), anti-aliased on both edges.
-  static Image Ring(int size, float innerRadius, Color color = colors::kWhite);
+  static Image Ring(int size, float innerRadius, Color color = Color::White());
   // A rectangle with rounded corners of cornerRadius pixels, anti-aliased over about one pixel.
-  static Image RoundedRect(int width, int height, float cornerRadius, Color color = colors::kWhite);
+  static Image RoundedRect(int width, int height, float cornerRadius, Color color = Color::White());
 
   // Grey value noise (alpha 1) that tiles seamlessly, so it can scroll with a repeating wrap: cells
   // lattice cells across the picture at the first octave, each further octave twice as fine, half as strong.

@@ -42,7 +42,7 @@ struct DrawPass {
   glm::mat4 viewProjection{1.0f};
   glm::ivec4 viewport{0};  // pixels: x, y from the bottom left, width, height
   bool clear = false;
-  Color clearColor = colors::kBlack;
+  Color clearColor = Color::Black();
   std::uint32_t firstBatch = 0;
   std::uint32_t batchCount = 0;
 };
@@ -52,7 +52,7 @@ struct DrawPass {
 // (bottom left, bottom right, top right, top left).
 struct DrawList {
   glm::ivec2 framebufferSize{0};
-  Color borderColor = colors::kBlack;
+  Color borderColor = Color::Black();
   std::vector<DrawPass> passes;
   std::vector<DrawBatch> batches;
   std::vector<Vertex> vertices;

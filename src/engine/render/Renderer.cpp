@@ -45,7 +45,7 @@ Renderer* Renderer::Current() { return CurrentRenderer(); }
 void Renderer::SetCurrent(Renderer* renderer) { CurrentRenderer() = renderer; }
 
 Renderer::Renderer(RenderDevice& device) : _device(device) {
-  _white = _device.CreateTexture(Image(2, 2, colors::kWhite), {.filter = TextureFilter::Nearest});
+  _white = _device.CreateTexture(Image(2, 2, Color::White()), {.filter = TextureFilter::Nearest});
 }
 
 Renderer::~Renderer() {
@@ -186,7 +186,7 @@ void Renderer::EndFrame() {
                                static_cast<int>(view.viewport.z * static_cast<float>(_content.z)),
                                static_cast<int>(view.viewport.w * static_cast<float>(_content.w))},
                   .clear = view.clearColor.has_value(),
-                  .clearColor = view.clearColor.value_or(colors::kBlack),
+                  .clearColor = view.clearColor.value_or(Color::Black()),
                   .firstBatch = static_cast<std::uint32_t>(_list.batches.size())};
     const std::size_t first = next;
     _open.clear();

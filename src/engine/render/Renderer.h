@@ -26,7 +26,7 @@ namespace engine {
 struct Quad {
   glm::mat4 transform{1.0f};  // places the unit square (-0.5..0.5 on x and y, z 0) in the view's space
   UvRect uv{};
-  Color color = colors::kWhite;
+  Color color = Color::White();
   TextureId texture = kNoTexture;
   BlendMode blend = BlendMode::Alpha;
   int sortingOrder = 0;  // lower draws first within a view
@@ -62,7 +62,7 @@ class Renderer {
   void DrawQuad(ViewId view, const Quad& quad);
   // Lays out and draws text in the plane of transform (x right, y up, origin at the anchor point).
   void DrawText(ViewId view, Font& font, std::string_view utf8, const glm::mat4& transform,
-                const TextSettings& settings, Color color = colors::kWhite, int sortingOrder = 0);
+                const TextSettings& settings, Color color = Color::White(), int sortingOrder = 0);
   // Sorts, batches and draws the frame on the device.
   void EndFrame();
 

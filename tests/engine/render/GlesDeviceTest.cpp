@@ -41,7 +41,9 @@ class GlesDeviceTest : public ::testing::Test {
   // Pixel (x, y) counted from the top left, as in the read-back picture.
   static Color Pixel(const Image& image, int x, int y) { return image.ColorAt(x, y); }
   static void ExpectColor(Color actual, Color expected, const char* what) {
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], 2.0f / 255.0f) << what << " channel " << c;
+    EXPECT_NEAR(actual.r, expected.r, 2.0f / 255.0f) << what;
+    EXPECT_NEAR(actual.g, expected.g, 2.0f / 255.0f) << what;
+    EXPECT_NEAR(actual.b, expected.b, 2.0f / 255.0f) << what;
   }
 
   static Window* window;
