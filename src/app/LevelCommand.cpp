@@ -1,0 +1,141 @@
+// `pulsehop level FILE`: checks a beat map, builds its level with a fresh lateral layout and prints it as
+// JSON, so authors can see what a run would play.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Command.h"
+#include "app/CommandLine.h"
+#include "engine/math/PlatformRandom.h"
+#include "levels/BeatMapCheck.h"
+#include "levels/HopMusicData.h"
+#include "levels/TileSwitchParam.h"
+#include "toolkit/random/Random.h"
+
+namespace {
+
+using Ryzo::Scripts::Levels::BeatMapCheck;
+using Ryzo::Scripts::Levels::HopMusicData;
+using Ryzo::Scripts::Levels::OnsetRawData;
+using Ryzo::Scripts::Levels::TileSwitchParam;
+using Json = nlohmann::ordered_json;
+
+// A float as the shortest decimal that reads back as the same float (0.2, not 0.20000000298023224).
+Json Float(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  *result.ptr = '\0';
+  return std::strtod(buffer, nullptr);
+}
+
+Json LevelJson(const OnsetRawData& raw, const HopMusicData& level) {
+  Json out;
+  out["bpm"] = Float(raw.Bpm());
+  out["beatDuration"] = Float(raw.BeatDuration());
+  out["audioStartTime"] = Float(raw.AudioStartTime());
+  out["runDuration"] = Float(raw.RunDuration());
+  out["songName"] = raw.SongName();
+  out["authorName"] = raw.AuthorName();
+  out["tiles"] = Json::array();
+  for (const auto& t : level.DataTiles())
+    out["tiles"].push_back({{"index", t.tileIndex},
+                            {"timestamp", Float(t.timestamp)},
+                            {"duration", Float(t.duration)},
+                            {"action", t.action},
+                            {"colorChange", t.colorChange},
+                            {"dropBeat", t.dropBeat},
+                            {"x", Float(t.xPosition)}});
+  out["switches"] = Json::array();
+  for (const auto& s : level.DataSwitches())
+    out["switches"].push_back(
+        {{"timestamp", Float(s.timestamp)}, {"type", s.type}, {"tileIndex", s.tileIndex}, {"speed", Float(s.speed)}});
+  out["switchGroups"] = Json::array();
+  for (const auto& g : level.DataSwitchGroups())
+    out["switchGroups"].push_back({{"fromIndex", g.fromIndex}, {"toIndex", g.toIndex}});
+  out["decors"] = Json::array();
+  for (const auto& d : level.DataDecors()) out["decors"].push_back({{"timestamp", Float(d.timestamp)}, {"side", d.side}});
+  out["highlights"] = nullptr;
+  if (const auto& ranges = level.DataHighLightRanges()) {
+    out["highlights"] = Json::array();
+    for (const auto& h : *ranges)
+      out["highlights"].push_back({{"timestamp", Float(h.timestamp)}, {"length", Float(h.length)}});
+  }
+  out["songRange"] = nullptr;
+  if (const auto& r = level.DataSongRange())
+    out["songRange"] = {{"timestamp", Float(r->timestamp)},
+                        {"scaleVolume", Float(r->scaleVolume)},
+                        {"startBeginLength", Float(r->startBeginLength)},
+                        {"length", Float(r->length)},
+                        {"endStopLength", Float(r->endStopLength)}};
+  return out;
+}
+
+int RunLevel(std::span<const std::string> args) {
+  app::CommandLine line(args, {"seed", "seek", "assets"});
+  const auto seed = line.Integer("seed");
+  const auto seek = line.Number("seek");
+  if (line.Ok() && seek && !std::isfinite(*seek)) {
+    std::fprintf(stderr, "pulsehop level: option --seek is not a finite number\n");
+    return 2;
+  }
+  if (!line.Ok() || line.Positionals().size() != 1) {
+    std::fprintf(stderr, "pulsehop level: %s (see pulsehop level --help)\n",
+                 line.Ok() ? "needs exactly one beat-map FILE" : line.Error().c_str());
+    return 2;
+  }
+  const std::string& path = line.Positionals().front();
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::fprintf(stderr, "pulsehop level: cannot read %s\n", path.c_str());
+    return 1;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+
+  const std::string assets = line.Value("assets").value_or(PH_SOURCE_ASSETS);
+  std::string error;
+  const auto param = TileSwitchParam::Load(assets + "/TileSwitchParam.json", error);
+  if (!param) {
+    std::fprintf(stderr, "pulsehop level: %s\n", error.c_str());
+    return 1;
+  }
+
+  const std::string content = text.str();
+  const auto problems = BeatMapCheck::Problems(content);
+  if (!problems.empty()) {
+    for (const auto& problem : problems) std::fprintf(stderr, "%s: %s\n", path.c_str(), problem.c_str());
+    return 1;
+  }
+  if (seed) {
+    const auto n = static_cast<std::uint64_t>(*seed);
+    Vel_Package::Random::Seed(n);
+    // A different stream for the platform's source, so the two never draw in lockstep.
+    engine::PlatformRandom::Seed(n ^ 0x6A09E667F3BCC909ull);
+  }
+  auto raw = std::make_shared<const OnsetRawData>(*OnsetRawData::FromText(content));
+  HopMusicData level(raw);
+  const auto freeTime = static_cast<float>(seek.value_or(0.0)) + 1.0f;
+  level.GenerateLayout(*param, freeTime);
+  // Names are the author's bytes; anything that is not UTF-8 prints as U+FFFD rather than failing.
+  const std::string json = LevelJson(*raw, level).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::printf("%s\n", json.c_str());
+  return 0;
+}
+
+}  // namespace
+
+PH_COMMAND(.name = "level", .summary = "check a beat map, build its level and print it as JSON",
+           .usage = "usage: pulsehop level FILE [--seed N] [--seek T] [--assets DIR]\n\n"
+                    "Checks the beat map FILE, builds its level and lays the tiles out as a run would that\n"
+                    "starts at T seconds (default 0), then prints the level as one JSON object.\n"
+                    "A beat map that fails the check prints its problems on standard error (exit status 1).\n\n"
+                    "  --seed N      fix the random layout: the same N prints the same level\n"
+                    "  --seek T      the run's start time in seconds; tiles up to T + 1 stay in the middle\n"
+                    "  --assets DIR  where TileSwitchParam.json lives (default: the source assets)",
+           .run = RunLevel);

@@ -1,0 +1,90 @@
+#include "levels/OnsetRawData.h"
+
+#include "engine/core/Assert.h"
+#include "levels/FuncString.h"
+
+namespace Ryzo::Scripts::Levels {
+namespace {
+
+// Calls piece(text) for every piece of text split at separator, empty pieces included; stops after
+// limit pieces.
+template <class Piece>
+void ForEachPiece(std::string_view text, char separator, std::size_t limit, Piece&& piece) {
+  std::size_t start = 0;
+  for (std::size_t count = 0; count < limit; ++count) {
+    const std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) {
+      piece(text.substr(start));
+      return;
+    }
+    piece(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator, std::size_t limit = std::string_view::npos) {
+  std::vector<std::string_view> pieces;
+  ForEachPiece(text, separator, limit, [&](std::string_view piece) { pieces.push_back(piece); });
+  return pieces;
+}
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+}  // namespace
+
+OnsetRawData::Mark::Mark(std::string_view text) {
+  const auto pieces = Split(text, '#', 3);
+  if (pieces.size() < 3) return;
+  name = FuncString::UnescapeString(pieces[0]);
+  ForEachPiece(pieces[1], ',', std::string_view::npos,
+               [&](std::string_view column) { nameVariables.push_back(FuncString::UnescapeString(column)); });
+  const auto values = Split(pieces[2], ',');
+  const std::size_t n = nameVariables.size();
+  valueVariables.reserve(values.size() / n);
+  for (std::size_t start = 0; start + n <= values.size(); start += n) {
+    auto& row = valueVariables.emplace_back();
+    row.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) row.push_back(FuncString::UnescapeString(values[start + k]));
+  }
+}
+
+int OnsetRawData::Mark::GetVariableIndex(std::string_view variableName) const {
+  for (std::size_t i = 0; i < nameVariables.size(); ++i)
+    if (nameVariables[i] == variableName) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& OnsetRawData::Mark::GetValue(std::string_view nameVariable, int index) const {
+  return GetValue(GetVariableIndex(nameVariable), index);
+}
+
+const std::string& OnsetRawData::Mark::GetValue(int variableIndex, int index) const {
+  if (variableIndex < 0) return EmptyText();
+  PH_ASSERT(index >= 0 && index < GetValueVariableCount(), "row index past the mark's rows");
+  return valueVariables[static_cast<std::size_t>(index)][static_cast<std::size_t>(variableIndex)];
+}
+
+std::optional<OnsetRawData> OnsetRawData::FromText(std::string_view text) {
+  const auto pieces = Split(text, '|', 6);
+  if (pieces.size() < 6) return std::nullopt;
+  OnsetRawData data;
+  data._bpm = FuncString::ParseFloat(FuncString::UnescapeString(pieces[0]));
+  data._audioStartTime = FuncString::ParseFloat(FuncString::UnescapeString(pieces[1]));
+  data._runDuration = FuncString::ParseFloat(FuncString::UnescapeString(pieces[2]));
+  data._songName = FuncString::UnescapeString(pieces[3]);
+  data._authorName = FuncString::UnescapeString(pieces[4]);
+  ForEachPiece(pieces[5], '&', std::string_view::npos, [&](std::string_view mark) { data._marks.emplace_back(mark); });
+  data._beatDuration = 60.0f / data._bpm;
+  return data;
+}
+
+const OnsetRawData::Mark* OnsetRawData::GetMark(std::string_view markName) const {
+  for (const auto& mark : _marks)
+    if (mark.name == markName) return &mark;
+  return nullptr;
+}
+
+}  // namespace Ryzo::Scripts::Levels
