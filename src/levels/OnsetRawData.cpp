@@ -39,6 +39,7 @@ OnsetRawData::Mark::Mark(std::string_view text) {
   const auto pieces = Split(text, '#', 3);
   if (pieces.size() < 3) return;
   name = FuncString::UnescapeString(pieces[0]);
+  hasName = true;
   ForEachPiece(pieces[1], ',', std::string_view::npos,
                [&](std::string_view column) { nameVariables.push_back(FuncString::UnescapeString(column)); });
   const auto values = Split(pieces[2], ',');
@@ -83,7 +84,7 @@ std::optional<OnsetRawData> OnsetRawData::FromText(std::string_view text) {
 
 const OnsetRawData::Mark* OnsetRawData::GetMark(std::string_view markName) const {
   for (const auto& mark : _marks)
-    if (mark.name == markName) return &mark;
+    if (mark.hasName && mark.name == markName) return &mark;
   return nullptr;
 }
 

@@ -25,6 +25,7 @@ class OnsetRawData {
     const std::string& GetValue(int variableIndex, int index) const;
 
     std::string name;
+    bool hasName = false;  // false for an empty mark, which no lookup finds (not even by "")
     std::vector<std::string> nameVariables;
     std::vector<std::vector<std::string>> valueVariables;
   };
