@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
@@ -59,7 +58,8 @@ Json LevelJson(const OnsetRawData& raw, const HopMusicData& level) {
   for (const auto& g : level.DataSwitchGroups())
     out["switchGroups"].push_back({{"fromIndex", g.fromIndex}, {"toIndex", g.toIndex}});
   out["decors"] = Json::array();
-  for (const auto& d : level.DataDecors()) out["decors"].push_back({{"timestamp", Float(d.timestamp)}, {"side", d.side}});
+  for (const auto& d : level.DataDecors())
+    out["decors"].push_back({{"timestamp", Float(d.timestamp)}, {"side", d.side}});
   out["highlights"] = nullptr;
   if (const auto& ranges = level.DataHighLightRanges()) {
     out["highlights"] = Json::array();
@@ -131,11 +131,12 @@ int RunLevel(std::span<const std::string> args) {
 }  // namespace
 
 PH_COMMAND(.name = "level", .summary = "check a beat map, build its level and print it as JSON",
-           .usage = "usage: pulsehop level FILE [--seed N] [--seek T] [--assets DIR]\n\n"
-                    "Checks the beat map FILE, builds its level and lays the tiles out as a run would that\n"
-                    "starts at T seconds (default 0), then prints the level as one JSON object.\n"
-                    "A beat map that fails the check prints its problems on standard error (exit status 1).\n\n"
-                    "  --seed N      fix the random layout: the same N prints the same level\n"
-                    "  --seek T      the run's start time in seconds; tiles up to T + 1 stay in the middle\n"
-                    "  --assets DIR  where TileSwitchParam.json lives (default: the source assets)",
+           .usage =
+               "usage: pulsehop level FILE [--seed N] [--seek T] [--assets DIR]\n\n"
+               "Checks the beat map FILE, builds its level and lays the tiles out as a run would that\n"
+               "starts at T seconds (default 0), then prints the level as one JSON object.\n"
+               "A beat map that fails the check prints its problems on standard error (exit status 1).\n\n"
+               "  --seed N      fix the random layout: the same N prints the same level\n"
+               "  --seek T      the run's start time in seconds; tiles up to T + 1 stay in the middle\n"
+               "  --assets DIR  where TileSwitchParam.json lives (default: the source assets)",
            .run = RunLevel);

@@ -60,11 +60,7 @@ std::optional<HopConfigFields> HopConfigFields::FromJson(const nlohmann::json& j
 }
 
 std::optional<HopConfigFields> HopConfigFields::Load(const std::string& path, std::string& error) {
-  const auto json = detail::LoadJsonFile(path, error);
-  if (!json) return std::nullopt;
-  auto fields = FromJson(*json, error);
-  if (!fields) error = path + ": " + error;
-  return fields;
+  return detail::LoadAsset<HopConfigFields>(path, error);
 }
 
 }  // namespace Ryzo::Scripts::Levels

@@ -1,11 +1,10 @@
 #pragma once
 // The run's settings: speeds, distances, fade times and smoothing that the arena, the character and the
 // camera read. Loaded once from the shipped asset and never changed during a run.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "levels/KeyframeCurve.h"
 
@@ -30,30 +29,30 @@ struct ScaledCurve {
 };
 
 struct HopConfigFields {
-  float runSpeed = 55;                  // world units per second along the path
-  float viewRange = 14.5f;              // world units per lane unit
-  float lockAt = 1;                     // seconds ahead the character looks
-  float manScaleX = 1;                  // lane units, the character's lateral limit
-  bool isImmortal = false;              // a miss does not end the run
+  float runSpeed = 55;      // world units per second along the path
+  float viewRange = 14.5f;  // world units per lane unit
+  float lockAt = 1;         // seconds ahead the character looks
+  float manScaleX = 1;      // lane units, the character's lateral limit
+  bool isImmortal = false;  // a miss does not end the run
   MultiRange upHeightRange;
-  float endHeight = 12;                 // world units of rise in the end flight
-  float endCurveDuration = 1;           // seconds; kept with the end-flight settings
-  ScaledCurve endCurve;                 // end-flight height over its progress 0 .. 1
-  float lookAt = 1;                     // seconds ahead the camera looks
+  float endHeight = 12;        // world units of rise in the end flight
+  float endCurveDuration = 1;  // seconds; kept with the end-flight settings
+  ScaledCurve endCurve;        // end-flight height over its progress 0 .. 1
+  float lookAt = 1;            // seconds ahead the camera looks
   float xPositionSmoothness = 7;
   float xPositionEnlarge = 0.67f;
   float lookAtEnlarge = 0.67f;
   float yPositionSmoothness[3] = {16, 3, 2};  // the first smooths the camera's height; the others are kept
-  float startDistance = 0;              // world units of path before run time 0
-  float worldSpaceTileSize = 3.975f;    // world units, tile width for the landing check
-  float startTileDuration = 2.25f;      // seconds before its time a tile comes into view
-  float endTileDuration = 0.15f;        // seconds after its span a tile leaves the view
-  float showColorTileDuration = 0.25f;  // seconds
-  float rangeX[2] = {25, 35};           // world units, decorations' distance band from the path centre
-  float startDecorDuration = 2.25f;     // seconds
-  float endDecorDuration = 0.15f;       // seconds
-  float showColorDecorDuration = 0.25f;  // seconds
-  float showColorMapDuration = 0.25f;   // seconds
+  float startDistance = 0;                    // world units of path before run time 0
+  float worldSpaceTileSize = 3.975f;          // world units, tile width for the landing check
+  float startTileDuration = 2.25f;            // seconds before its time a tile comes into view
+  float endTileDuration = 0.15f;              // seconds after its span a tile leaves the view
+  float showColorTileDuration = 0.25f;        // seconds
+  float rangeX[2] = {25, 35};                 // world units, decorations' distance band from the path centre
+  float startDecorDuration = 2.25f;           // seconds
+  float endDecorDuration = 0.15f;             // seconds
+  float showColorDecorDuration = 0.25f;       // seconds
+  float showColorMapDuration = 0.25f;         // seconds
 
   float RunSpeed() const { return runSpeed; }
   float ViewRange() const { return viewRange; }

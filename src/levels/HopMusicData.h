@@ -94,10 +94,10 @@ class HopMusicData {
   void InitFromRawData();
   std::optional<std::vector<HighLightRange>> GetHighLightRanges() const;
   std::optional<SongRange> GetSongRanges() const;
-  std::vector<Tile> GetTiles() const;  // empty without a "Tile" mark
-  std::vector<Switch> GetSwitches() const;  // needs the tiles; empty without a "Switch" mark
+  std::vector<Tile> GetTiles() const;                // empty without a "Tile" mark
+  std::vector<Switch> GetSwitches() const;           // needs the tiles; empty without a "Switch" mark
   std::vector<SwitchGroup> GetSwitchGroups() const;  // needs the switches; empty for no switches
-  std::vector<Decor> GetDecors() const;  // empty without a "Decor" mark
+  std::vector<Decor> GetDecors() const;              // empty without a "Decor" mark
 
   // The tile list of a beat map (what GetTiles gives), without building a level.
   static std::vector<Tile> TilesFrom(const OnsetRawData& rawData);
@@ -118,8 +118,7 @@ class HopMusicData {
   // The lateral layout, in this order. freeTime: seconds from 0 during which tiles keep the middle.
   void UpdateSwitches(const SwitchReplace& crossDirectionRatio, const SwitchReplace& straightDirectionRatio);
   void RandomCrossSwitch(std::span<const SwitchSpeed> speeds, float sameDirectionRatio);
-  void ApplySwitch(float freeTime, std::span<const SwitchSpeed> backboneSpeeds, float minSwitchDistance,
-                   float noiseX);
+  void ApplySwitch(float freeTime, std::span<const SwitchSpeed> backboneSpeeds, float minSwitchDistance, float noiseX);
   void ClampXPosition(float freeTime, float range);
   // All four with the values of one asset.
   void GenerateLayout(const TileSwitchParam& param, float freeTime);
@@ -132,8 +131,8 @@ class HopMusicData {
                       const SwitchReplace& crossDirectionRatio, const SwitchReplace& straightDirectionRatio,
                       std::vector<char>& removed);
   void ApplySwitchStraight(int fromIndex, int toIndex, float backboneSpeed, float speed, float minSwitchDistance);
-  void ApplySwitchStraightNoise(int fromIndex, int toIndex, float backboneSpeed, float speed,
-                                float minSwitchDistance, float noiseX);
+  void ApplySwitchStraightNoise(int fromIndex, int toIndex, float backboneSpeed, float speed, float minSwitchDistance,
+                                float noiseX);
   void ClampXPosition(float freeTime, float range, std::span<const int> flipClampedIndex,
                       std::span<const int> sideSetMidIndex, std::span<const int> midSetMidIndex);
   FlipClampedIndexes CalculateFlipClampedIndex(std::span<const FuncMusicData::ValueGroup> groups);

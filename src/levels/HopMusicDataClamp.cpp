@@ -16,8 +16,7 @@ void HopMusicData::ClampXPosition(float freeTime, float range) {
   std::vector<float> timestamps;
   timestamps.reserve(_dataTiles.size());
   for (const auto& tile : _dataTiles) timestamps.push_back(tile.timestamp);
-  const auto groups =
-      FuncMusicData::GroupFilter(FuncMusicData::Grouping(timestamps), timestamps, BeatDuration(), 2);
+  const auto groups = FuncMusicData::GroupFilter(FuncMusicData::Grouping(timestamps), timestamps, BeatDuration(), 2);
   const auto patterns = CalculateFlipClampedIndex(groups);
   ClampXPosition(freeTime, range, patterns.flipClamped, patterns.sideSetMid, patterns.midSetMid);
 }
@@ -107,10 +106,14 @@ int HopMusicData::GetRandomFlipClampedType(int maxCount) {
 
 int HopMusicData::FlipClampedTileLength(int flipClampedType) {
   switch (flipClampedType) {
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 2;
-    default: return 0;
+    case 1:
+      return 3;
+    case 2:
+      return 4;
+    case 3:
+      return 2;
+    default:
+      return 0;
   }
 }
 

@@ -90,8 +90,8 @@ void HopMusicData::UpdateSwitches(const SwitchReplace& crossDirectionRatio,
 }
 
 void HopMusicData::UpdateSwitches(int fromIndex, int toIndex, Vel_Package::FrequencyArray<int>& switchValues,
-                                  const SwitchReplace& crossDirectionRatio,
-                                  const SwitchReplace& straightDirectionRatio, std::vector<char>& removed) {
+                                  const SwitchReplace& crossDirectionRatio, const SwitchReplace& straightDirectionRatio,
+                                  std::vector<char>& removed) {
   PH_ASSERT(fromIndex >= 0 && static_cast<std::size_t>(toIndex) < _dataSwitches.size() &&
                 removed.size() == _dataSwitches.size(),
             "switch group past the switch list");

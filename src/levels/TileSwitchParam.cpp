@@ -70,11 +70,7 @@ std::optional<TileSwitchParam> TileSwitchParam::FromJson(const nlohmann::json& j
 }
 
 std::optional<TileSwitchParam> TileSwitchParam::Load(const std::string& path, std::string& error) {
-  const auto json = detail::LoadJsonFile(path, error);
-  if (!json) return std::nullopt;
-  auto param = FromJson(*json, error);
-  if (!param) error = path + ": " + error;
-  return param;
+  return detail::LoadAsset<TileSwitchParam>(path, error);
 }
 
 }  // namespace Ryzo::Scripts::Levels

@@ -1,10 +1,9 @@
 #pragma once
 // The authored limits of the lateral layout: switch speeds, drift, steps, noise and replacement odds.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "levels/KeyframeCurve.h"
 
@@ -12,8 +11,8 @@ namespace Ryzo::Scripts::Levels {
 
 // The interval speed - noiseRange .. speed + noiseRange, drawn with weight randomRatio.
 struct SwitchSpeed {
-  float speed = 0;       // layout units per second
-  float noiseRange = 0;  // layout units per second
+  float speed = 0;        // layout units per second
+  float noiseRange = 0;   // layout units per second
   float randomRatio = 0;  // weight
 };
 
@@ -23,9 +22,9 @@ struct SwitchReplace {
     int min = 0;
     int max = 0;
   };
-  float ratio = 0;            // chance of this replacement, 0 .. 1
-  IntRange range;             // how many following switches it absorbs
-  KeyframeCurve rangeCurve;   // shapes the draw within range, over 0 .. 1
+  float ratio = 0;           // chance of this replacement, 0 .. 1
+  IntRange range;            // how many following switches it absorbs
+  KeyframeCurve rangeCurve;  // shapes the draw within range, over 0 .. 1
 
   // How many switches to absorb: a draw of the platform's random source through rangeCurve.
   int New() const;

@@ -1,10 +1,9 @@
-#include "levels/BeatMapCheck.h"
-
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 
+#include "levels/BeatMapCheck.h"
 #include "levels/BeatMapText.h"
 
 namespace Ryzo::Scripts::Levels {
@@ -48,20 +47,26 @@ TEST(BeatMapCheck, NamesEveryProblemAndWhereItIs) {
       {"two tiles at one time",
        [](BeatMapText& m) { MarkOf(m, "Tile").values = "0.5,0,0,0,1,0,0,0,1,0,0,0,4,0,0,0"; },
        {"tile 3 at 1 s is not after tile 2 at 1 s"}},
-      {"first tile at 0", [](BeatMapText& m) { MarkOf(m, "Tile").values = "0,0,0,0,1,0,0,0,2,0,0,0"; },
+      {"first tile at 0",
+       [](BeatMapText& m) { MarkOf(m, "Tile").values = "0,0,0,0,1,0,0,0,2,0,0,0"; },
        {"the first tile is not after 0 s"}},
-      {"tile a day late", [](BeatMapText& m) { MarkOf(m, "Tile").values = "0.5,0,0,0,1,0,0,0,90000,0,0,0"; },
+      {"tile a day late",
+       [](BeatMapText& m) { MarkOf(m, "Tile").values = "0.5,0,0,0,1,0,0,0,90000,0,0,0"; },
        {"tile 3 at 90000 s is later than a day (86400 s)"}},
       {"no switches", [](BeatMapText& m) { Remove(m, "Switch"); }, {"Switch mark is missing or empty"}},
-      {"switches without rows", [](BeatMapText& m) { MarkOf(m, "Switch").values = "1.5"; },
+      {"switches without rows",
+       [](BeatMapText& m) { MarkOf(m, "Switch").values = "1.5"; },
        {"Switch mark is missing or empty"}},
       // 0.2 s is 0.4 of the way to the first onset at 0.5 s: it rounds onto the start tile.
-      {"switch on the start tile", [](BeatMapText& m) { MarkOf(m, "Switch").values = "0.2,0,1.5,0"; },
+      {"switch on the start tile",
+       [](BeatMapText& m) { MarkOf(m, "Switch").values = "0.2,0,1.5,0"; },
        {"switch 0 at 0.2 s falls on the start tile"}},
-      {"switches out of order", [](BeatMapText& m) { MarkOf(m, "Switch").values = "2.5,0,2,0,3,1"; },
+      {"switches out of order",
+       [](BeatMapText& m) { MarkOf(m, "Switch").values = "2.5,0,2,0,3,1"; },
        {"switch 1 at 2 s is before switch 0 at 2.5 s"}},
       {"no song range", [](BeatMapText& m) { Remove(m, "Song Range"); }, {"Song Range mark is missing"}},
-      {"song range without rows", [](BeatMapText& m) { MarkOf(m, "Song Range").values = "1,2"; },
+      {"song range without rows",
+       [](BeatMapText& m) { MarkOf(m, "Song Range").values = "1,2"; },
        {"Song Range mark has no rows"}},
       {"no decorations", [](BeatMapText& m) { Remove(m, "Decor"); }, {"Decor mark is missing"}},
       {"mark names are exact", [](BeatMapText& m) { MarkOf(m, "Decor").name = "decor"; }, {"Decor mark is missing"}},
@@ -81,10 +86,10 @@ TEST(BeatMapCheck, ReportsEveryProblemAtOnce) {
   Remove(map, "Decor");
   // Switch positions mean nothing on broken tiles, so they are not judged then.
   MarkOf(map, "Switch").values = "0.1,0";
-  EXPECT_THAT(BeatMapCheck::Problems(map.Text()),
-              ElementsAre("tempo is not a positive number", "the first tile is not after 0 s",
-                          "tile 3 at 1 s is not after tile 2 at 2 s", "Song Range mark is missing",
-                          "Decor mark is missing"));
+  EXPECT_THAT(
+      BeatMapCheck::Problems(map.Text()),
+      ElementsAre("tempo is not a positive number", "the first tile is not after 0 s",
+                  "tile 3 at 1 s is not after tile 2 at 2 s", "Song Range mark is missing", "Decor mark is missing"));
 }
 
 TEST(BeatMapCheck, TextWithTooFewFieldsHasOnlyThatProblem) {

@@ -1,9 +1,9 @@
-#include "levels/FuncString.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <locale>
+
+#include "levels/FuncString.h"
 
 namespace Ryzo::Scripts::Levels {
 namespace {
@@ -13,10 +13,9 @@ TEST(FuncString, ParseFloatReadsDecimalsAndTurnsEverythingElseIntoZero) {
     const char* text;
     float expected;
   } cases[] = {
-      {"3.5", 3.5f},  {"-0.25", -0.25f}, {"+2", 2.0f},    {" \t7.75\n", 7.75f}, {"1e3", 1000.0f},
-      {"2.5E-1", 0.25f}, {".5", 0.5f},   {"5.", 5.0f},    {"", 0.0f},           {"abc", 0.0f},
-      {"3,5", 0.0f},  {"1 2", 0.0f},     {"nan", 0.0f},   {"inf", 0.0f},        {"1e39", 0.0f},
-      {"0x10", 0.0f}, {"--1", 0.0f},     {"1.5x", 0.0f},
+      {"3.5", 3.5f}, {"-0.25", -0.25f}, {"+2", 2.0f},   {" \t7.75\n", 7.75f}, {"1e3", 1000.0f}, {"2.5E-1", 0.25f},
+      {".5", 0.5f},  {"5.", 5.0f},      {"", 0.0f},     {"abc", 0.0f},        {"3,5", 0.0f},    {"1 2", 0.0f},
+      {"nan", 0.0f}, {"inf", 0.0f},     {"1e39", 0.0f}, {"0x10", 0.0f},       {"--1", 0.0f},    {"1.5x", 0.0f},
   };
   for (const auto& c : cases) EXPECT_EQ(FuncString::ParseFloat(c.text), c.expected) << '"' << c.text << '"';
 }

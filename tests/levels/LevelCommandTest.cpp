@@ -1,6 +1,5 @@
 // The `pulsehop level` command, run as a process.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,10 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -56,8 +54,8 @@ TEST(LevelCommand, PrintsAWholeLevelForEveryFixture) {
       ASSERT_EQ(run.status, 0) << file << ": " << run.err;
       const auto level = nlohmann::json::parse(run.out, nullptr, false);
       ASSERT_TRUE(level.is_object()) << file << ": " << run.out;
-      for (const char* key : {"bpm", "beatDuration", "audioStartTime", "runDuration", "songName", "authorName",
-                              "tiles", "switches", "switchGroups", "decors", "highlights", "songRange"})
+      for (const char* key : {"bpm", "beatDuration", "audioStartTime", "runDuration", "songName", "authorName", "tiles",
+                              "switches", "switchGroups", "decors", "highlights", "songRange"})
         EXPECT_TRUE(level.contains(key)) << file << " lacks " << key;
       const auto& tiles = level["tiles"];
       ASSERT_GE(tiles.size(), 2u) << file;

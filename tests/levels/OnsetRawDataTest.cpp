@@ -1,9 +1,9 @@
-#include "levels/OnsetRawData.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "levels/OnsetRawData.h"
 
 namespace Ryzo::Scripts::Levels {
 namespace {
@@ -28,9 +28,9 @@ TEST(OnsetRawData, SplitsAtBarsAndIgnoresPiecesAfterTheSixth) {
     bool parses;
     std::size_t marks;
   } cases[] = {
-      {"1|2|3|4|5", false, 0},            // five pieces
+      {"1|2|3|4|5", false, 0},  // five pieces
       {"", false, 0},
-      {"|||||", true, 1},                 // six empty pieces: one empty mark
+      {"|||||", true, 1},  // six empty pieces: one empty mark
       {"1|2|3|4|5|A#x#1&B#y#2|junk|more", true, 2},
       {"1|2|3|4|5|A#x#1&&B#y#2", true, 3},  // an empty piece between "&" is an empty mark
   };
@@ -59,12 +59,12 @@ TEST(OnsetRawData, MarkCutsRowsByColumnCount) {
     Rows rows;
   } cases[] = {
       {"T#a,b,c#1,2,3,4,5,6,7", "T", {"a", "b", "c"}, {{"1", "2", "3"}, {"4", "5", "6"}}},  // seventh dropped
-      {"T#a#", "T", {"a"}, {{""}}},          // one column, empty values: one empty row
-      {"T#a,b#", "T", {"a", "b"}, {}},       // two columns, empty values: no row
+      {"T#a#", "T", {"a"}, {{""}}},           // one column, empty values: one empty row
+      {"T#a,b#", "T", {"a", "b"}, {}},        // two columns, empty values: no row
       {"T##x,y", "T", {""}, {{"x"}, {"y"}}},  // empty column piece: one column with the empty name
       {"T#a#1#ignored#too", "T", {"a"}, {{"1"}}},
       {"My+Mark#col%2C1#v%26,", "My Mark", {"col,1"}, {{"v&"}, {""}}},
-      {"T#a", "", {}, {}},                   // fewer than three pieces: an empty mark
+      {"T#a", "", {}, {}},  // fewer than three pieces: an empty mark
       {"", "", {}, {}},
   };
   for (const auto& c : cases) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Ryzo::Scripts::Levels::detail {
@@ -73,7 +73,8 @@ void JsonFields::Read(const char* key, bool& value) {
 void JsonFields::Read(const char* key, std::span<float> values) {
   const auto* found = Find(key, nlohmann::json::value_t::array, "an array");
   if (!found) return;
-  if (found->size() != values.size() || !std::all_of(found->begin(), found->end(), [](auto& v) { return v.is_number(); })) {
+  if (found->size() != values.size() ||
+      !std::all_of(found->begin(), found->end(), [](auto& v) { return v.is_number(); })) {
     _error = Path(key) + ": expected " + std::to_string(values.size()) + " numbers";
     return;
   }

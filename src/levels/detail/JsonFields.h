@@ -3,12 +3,11 @@
 // keys starting with "_" are notes for authors, and anything else unexpected is refused with a message
 // naming its path ("speed[1].noiseRange: expected a number").
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "levels/KeyframeCurve.h"
 
@@ -63,5 +62,15 @@ void ReadCurve(JsonFields& fields, const char* key, KeyframeCurve& curve);
 
 // Parses a whole asset file; none with a message in error.
 std::optional<nlohmann::json> LoadJsonFile(const std::string& path, std::string& error);
+
+// Reads an asset file through T::FromJson; the message in error starts with the path.
+template <class T>
+std::optional<T> LoadAsset(const std::string& path, std::string& error) {
+  const auto json = LoadJsonFile(path, error);
+  if (!json) return std::nullopt;
+  auto asset = T::FromJson(*json, error);
+  if (!asset) error = path + ": " + error;
+  return asset;
+}
 
 }  // namespace Ryzo::Scripts::Levels::detail

@@ -1,5 +1,3 @@
-#include "toolkit/random/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +6,7 @@
 #include "engine/math/PlatformRandom.h"
 #include "toolkit/random/FrequencyArray.h"
 #include "toolkit/random/FuncMath.h"
+#include "toolkit/random/Random.h"
 
 namespace Vel_Package {
 namespace {
@@ -16,9 +15,7 @@ constexpr int kDraws = 40000;
 
 TEST(Random, IntegerRangesExcludeTheUpperBound) {
   Random::Seed(7);
-  const struct {
-    int a, b, lo, hi;
-  } cases[] = {{2, 3, 2, 2}, {5, 5, 5, 5}, {0, 4, 0, 3}, {-3, 2, -3, 1}, {4, 1, 2, 4}};
+  const struct { int a, b, lo, hi; } cases[] = {{2, 3, 2, 2}, {5, 5, 5, 5}, {0, 4, 0, 3}, {-3, 2, -3, 1}, {4, 1, 2, 4}};
   for (const auto& c : cases) {
     std::map<int, int> seen;
     for (int i = 0; i < 2000; ++i) ++seen[Random::Range(c.a, c.b)];
@@ -69,7 +66,7 @@ TEST(FuncMath, IsBetweenIncludesBothEndsInEitherOrder) {
   const struct {
     float param, a, b;
     bool expected;
-  } cases[] = {{1, 0, 2, true}, {0, 0, 2, true}, {2, 0, 2, true}, {1, 2, 0, true},
+  } cases[] = {{1, 0, 2, true},     {0, 0, 2, true},      {2, 0, 2, true}, {1, 2, 0, true},
                {2.5f, 2, 0, false}, {-0.1f, 0, 2, false}, {3, 3, 3, true}};
   for (const auto& c : cases) EXPECT_EQ(FuncMath::IsBetween(c.param, c.a, c.b), c.expected) << c.param;
 }
