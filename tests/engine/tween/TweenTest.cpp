@@ -30,13 +30,30 @@ TEST_F(TweenTest, RunsFromTheGetterValueToTheEndWithEachCallbackOnce) {
   EXPECT_TRUE(t.IsComplete());
 }
 
-TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
+TEST_F(TweenTest, LastValueIsExactlyTheEndValue) {
+  // 0.7 + (0.1 - 0.7) * 1 is 0.100000024 in single precision; 100.1 to 0.3 misses by more.
+  const float pairs[][2] = {{0.7f, 0.1f}, {100.1f, 0.3f}};
+  for (const auto& pair : pairs) {
+    value = pair[0];
+    Float(pair[1], 0.3f);
+    Run(1.0, 0.07);
+    EXPECT_EQ(value, pair[1]);
+  }
+}
+
+TEST_F(TweenTest, StartValueIsReadWhenTheDelayEndsAfterOnStart) {
   Tween t = Float(10.0f, 1.0f).SetDelay(0.5f);
   Run(0.25);
   value = 6.0f;  // something else moved it during the delay
   Run(0.25 + 0.5);
   EXPECT_NEAR(value, 8.0f, 1e-4f);
   EXPECT_FLOAT_EQ(t.Duration(), 1.0f);
+
+  // A pop from half size: the start callback places the value the tween then starts from.
+  value = 0.0f;
+  Float(1.0f, 1.0f).OnStart([this] { value = 0.5f; });
+  Run(0.5);
+  EXPECT_NEAR(value, 0.75f, 1e-4f);
 }
 
 TEST_F(TweenTest, EveryValueTypeBlends) {

@@ -78,8 +78,9 @@ double Playable::Forward(double target, bool callbacks) {
       return 0.0;
     }
     started = true;
-    Startup();
+    // onStart runs before the start value is read, so it can place the value the tween starts from.
     if (callbacks) Fire(onStart);
+    if (alive) Startup();
   }
   double leftover = 0.0;
   if (alive) {

@@ -77,14 +77,15 @@ void ValueTween<T>::Render(int loop, double, double f, bool) {
   if (loopType == LoopType::Yoyo && loop % 2 == 1) f = 1.0 - f;
   float eased = Eased(f);
   int units = (loopType == LoopType::Incremental ? loop : 0) + cycle * NetUnitsPerCycle();
-  T value;
-  if (units == 0) {
-    value = ValueTraits<T>::Lerp(start, end, eased);
-  } else {
+  T from = start;
+  T to = end;
+  if (units != 0) {
     T delta = ValueTraits<T>::Delta(start, end);
-    value = ValueTraits<T>::Lerp(ValueTraits<T>::Offset(start, delta, units), ValueTraits<T>::Offset(end, delta, units),
-                                 eased);
+    from = ValueTraits<T>::Offset(start, delta, units);
+    to = ValueTraits<T>::Offset(end, delta, units);
   }
+  // The ends are handed over as they are: a blend at 1 can miss the end value by a rounding step.
+  T value = eased == 1.0f ? to : eased == 0.0f ? from : ValueTraits<T>::Lerp(from, to, eased);
   if (setter) setter(value);
 }
 
