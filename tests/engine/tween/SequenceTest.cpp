@@ -134,6 +134,19 @@ TEST_F(SequenceTest, KillAndCompleteReachTheNestedTweens) {
   }
 }
 
+TEST_F(SequenceTest, CompletedFromInsideANestedCallbackFinishesOnce) {
+  float a = 0, b = 0;
+  int completes = 0;
+  Sequence s = engine.CreateSequence();
+  s.Append(Track(a, 1.0f, 1.0f, "a").OnUpdate([&] { s.Complete(); })).Append(Track(b, 1.0f, 1.0f, "b"));
+  s.OnComplete([&] { ++completes; });
+  Run(0.1);
+  EXPECT_EQ(a, 1.0f);
+  EXPECT_EQ(b, 1.0f);
+  EXPECT_EQ(completes, 1);
+  EXPECT_FALSE(s.IsActive());
+}
+
 TEST_F(SequenceTest, NestedTweenWithAGoneOwnerIsSkippedWhileTheRestPlays) {
   bool ownerAlive = true;
   float a = 0, b = 0;

@@ -250,6 +250,20 @@ TEST_F(TweenTest, ZeroDurationLandsOnTheEndAtOnce) {
   EXPECT_EQ(completes, 1);
 }
 
+TEST_F(TweenTest, DelayedCallFiresOnceAfterItsDelay) {
+  std::vector<double> calls;
+  engine.DelayedCall(0.5f, [&] { calls.push_back(clock); });
+  engine.DelayedCall(0.5f, [&] { calls.push_back(-clock); }).SetUpdate(true);
+  for (int i = 0; i < 60; ++i) {
+    clock += 0.05;
+    engine.Step(0.0f, 0.05f);  // game time stands: only the unscaled call comes due
+  }
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NEAR(calls[0], -0.5, 1e-6);
+  Run(0.5, 0.05);
+  ASSERT_EQ(calls.size(), 2u);
+}
+
 TEST_F(TweenTest, PausedTweensHoldTheirValue) {
   Tween t = Float(10.0f, 1.0f);
   Run(0.25);
