@@ -1,0 +1,222 @@
+#include "engine/core/detail/Lifecycle.h"
+
+#include <algorithm>
+
+#include "engine/core/detail/Guarded.h"
+#include "engine/core/detail/RoutineScheduler.h"
+
+namespace engine::detail {
+namespace {
+
+template <class T>
+T* ResolveAs(ObjectId id) {
+  return static_cast<T*>(Resolve(id));
+}
+
+bool IsLive(const SceneObject& object) { return object.activeInHierarchy() && !object.isBeingDestroyed(); }
+
+void CollectTree(SceneObject& object, std::vector<SceneObject*>& out) {
+  out.push_back(&object);
+  for (int i = 0; i < object.childCount(); ++i) CollectTree(object.GetChild(i), out);
+}
+
+}  // namespace
+
+void Lifecycle::Refresh(Component& component) {
+  if (!component.IsAlive() || component.pendingBuild_ || component.destroying_) return;
+  SceneObject& object = *component.owner_;
+  if (IsLive(object) && !component.awoken_) {
+    component.awoken_ = true;
+    Guarded("Awake", [&] { component.Awake(); });
+    if (!component.IsAlive()) return;
+  }
+  // Read again: Awake may have changed the object or the flag.
+  const bool wanted = component.awoken_ && component.enabled_ && IsLive(object);
+  if (wanted && !component.enabledCalled_) {
+    component.enabledCalled_ = true;
+    if (!component.started_) CurrentRuntime().pendingStarts.push_back(component.Id());
+    Guarded("OnEnable", [&] { component.OnEnable(); });
+  } else if (!wanted && component.enabledCalled_) {
+    component.enabledCalled_ = false;
+    Guarded("OnDisable", [&] { component.OnDisable(); });
+  }
+  if (component.IsAlive() && !IsLive(object) && component.routineCount_ > 0) StopRoutinesOf(component);
+}
+
+void Lifecycle::PropagateActive(SceneObject& object) {
+  std::vector<ObjectId> changed;
+  auto update = [&](auto& self, SceneObject& node) -> void {
+    const bool active = node.activeSelf_ && (!node.parent_ || node.parent_->activeInHierarchy_);
+    if (active == node.activeInHierarchy_) return;
+    node.activeInHierarchy_ = active;
+    changed.push_back(node.Id());
+    for (auto& child : node.children_) self(self, *child);
+  };
+  update(update, object);
+  // Every flag is settled before the first callback, so callbacks see a consistent tree.
+  std::vector<ObjectId> components;
+  for (ObjectId id : changed) {
+    SceneObject* node = ResolveAs<SceneObject>(id);
+    if (!node) continue;
+    components.clear();
+    for (auto& component : node->components_) components.push_back(component->Id());
+    for (ObjectId componentId : components)
+      if (Component* component = ResolveAs<Component>(componentId)) Refresh(*component);
+  }
+}
+
+void Lifecycle::FlushBuild(Runtime& runtime) {
+  while (!runtime.pendingBuild.empty()) {
+    std::vector<ObjectId> built = std::move(runtime.pendingBuild);
+    runtime.pendingBuild.clear();
+    for (ObjectId id : built)
+      if (Component* component = ResolveAs<Component>(id)) component->pendingBuild_ = false;
+    for (ObjectId id : built)
+      if (Component* component = ResolveAs<Component>(id)) Refresh(*component);
+  }
+}
+
+void Lifecycle::StartPass(Runtime& runtime) {
+  while (!runtime.pendingStarts.empty()) {
+    std::vector<ObjectId> starting = std::move(runtime.pendingStarts);
+    runtime.pendingStarts.clear();
+    for (ObjectId id : starting) {
+      Component* component = ResolveAs<Component>(id);
+      // A component disabled before its turn is queued again by its next OnEnable.
+      if (!component || component->started_ || !component->enabledCalled_) continue;
+      component->started_ = true;
+      Guarded("Start", [&] { component->Start(); });
+    }
+  }
+}
+
+namespace {
+
+void CollectRunnable(const SceneObject& object, std::vector<ObjectId>& out) {
+  if (!object.activeInHierarchy()) return;
+  for (int i = 0; i < object.componentCount(); ++i) {
+    const Component& component = object.GetComponentAt(i);
+    if (component.isActiveAndEnabled()) out.push_back(component.Id());
+  }
+  for (int i = 0; i < object.childCount(); ++i) CollectRunnable(object.GetChild(i), out);
+}
+
+void CollectScenes(Runtime& runtime, std::vector<ObjectId>& out) {
+  for (auto& scene : runtime.scenes)
+    for (int i = 0; i < scene->rootCount(); ++i) CollectRunnable(scene->GetRoot(i), out);
+  for (int i = 0; i < runtime.persistent->rootCount(); ++i) CollectRunnable(runtime.persistent->GetRoot(i), out);
+}
+
+}  // namespace
+
+void Lifecycle::RunPhase(Runtime& runtime, Phase phase) {
+  std::vector<ObjectId> ids = std::move(runtime.phaseScratch);
+  ids.clear();
+  CollectScenes(runtime, ids);
+  for (ObjectId id : ids) {
+    Component* component = ResolveAs<Component>(id);
+    if (!component || !component->enabledCalled_ || !component->started_) continue;
+    switch (phase) {
+      case Phase::FixedUpdate:
+        Guarded("FixedUpdate", [&] { component->FixedUpdate(); });
+        break;
+      case Phase::Update:
+        Guarded("Update", [&] { component->Update(); });
+        break;
+      case Phase::LateUpdate:
+        Guarded("LateUpdate", [&] { component->LateUpdate(); });
+        break;
+    }
+  }
+  runtime.phaseScratch = std::move(ids);
+}
+
+void Lifecycle::CallPause(Component& component, bool paused) {
+  Guarded("OnApplicationPause", [&] { component.OnApplicationPause(paused); });
+}
+
+void Lifecycle::SendPause(Runtime& runtime, bool paused) {
+  std::vector<ObjectId> ids;
+  auto collect = [&](auto& self, const SceneObject& object) -> void {
+    if (!object.activeInHierarchy()) return;
+    for (auto& component : object.components_)
+      if (component->awoken_) ids.push_back(component->Id());
+    for (auto& child : object.children_) self(self, *child);
+  };
+  for (auto& scene : runtime.scenes)
+    for (auto& root : scene->roots_) collect(collect, *root);
+  for (auto& root : runtime.persistent->roots_) collect(collect, *root);
+  for (ObjectId id : ids)
+    if (Component* component = ResolveAs<Component>(id)) CallPause(*component, paused);
+}
+
+void Lifecycle::StopRoutinesOf(Component& component) { RoutineScheduler::StopAll(CurrentRuntime(), component); }
+
+void Lifecycle::DestroyNow(SceneObject& object) {
+  if (!object.IsAlive() || object.destroying_) return;
+  Runtime& runtime = CurrentRuntime();
+  // The tree is marked first: callbacks below see it going and cannot graft onto it or move out of it,
+  // so the raw pointers collected here stay valid for the whole teardown.
+  std::vector<SceneObject*> tree;
+  CollectTree(object, tree);
+  for (SceneObject* node : tree) node->destroying_ = true;
+
+  for (SceneObject* node : tree) {
+    for (std::size_t i = 0; i < node->components_.size(); ++i) {
+      Component& component = *node->components_[i];
+      if (component.enabledCalled_) {
+        component.enabledCalled_ = false;
+        Guarded("OnDisable", [&] { component.OnDisable(); });
+      }
+      if (component.routineCount_ > 0) StopRoutinesOf(component);
+    }
+  }
+  // Reverse pre-order puts every child before its parent.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    for (std::size_t i = 0; i < (*it)->components_.size(); ++i) {
+      Component& component = *(*it)->components_[i];
+      component.destroying_ = true;
+      if (component.awoken_) Guarded("OnDestroy", [&] { component.OnDestroy(); });
+    }
+  }
+  for (SceneObject* node : tree) {
+    for (auto& component : node->components_) ObjectAccess::Retire(*component);
+    ObjectAccess::Retire(*node->transform_);
+    ObjectAccess::Retire(*node);
+  }
+
+  auto& siblings = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+  auto it = std::ranges::find(siblings, &object, &std::unique_ptr<SceneObject>::get);
+  PH_ASSERT(it != siblings.end(), "destroyed object missing from its parent");
+  runtime.graveyard.push_back(std::move(*it));
+  siblings.erase(it);
+}
+
+void Lifecycle::DestroyNow(Component& component) {
+  if (!component.IsAlive() || component.destroying_) return;
+  // An object being torn down takes its components with it.
+  if (component.owner_->destroying_) return;
+  Runtime& runtime = CurrentRuntime();
+  component.destroying_ = true;
+  if (component.enabledCalled_) {
+    component.enabledCalled_ = false;
+    Guarded("OnDisable", [&] { component.OnDisable(); });
+  }
+  if (component.routineCount_ > 0) StopRoutinesOf(component);
+  if (component.awoken_) Guarded("OnDestroy", [&] { component.OnDestroy(); });
+  ObjectAccess::Retire(component);
+  auto& components = component.owner_->components_;
+  auto it = std::ranges::find(components, &component, &std::unique_ptr<Component>::get);
+  PH_ASSERT(it != components.end(), "destroyed component missing from its object");
+  runtime.graveyard.push_back(std::move(*it));
+  components.erase(it);
+}
+
+void Lifecycle::ClearScene(Scene& scene) {
+  std::vector<ObjectId> roots;
+  for (auto& root : scene.roots_) roots.push_back(root->Id());
+  for (ObjectId id : roots)
+    if (SceneObject* root = ResolveAs<SceneObject>(id)) DestroyNow(*root);
+}
+
+}  // namespace engine::detail

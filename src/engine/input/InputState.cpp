@@ -1,0 +1,141 @@
+#include "engine/input/InputState.h"
+
+#include <algorithm>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void InputState::FingerDown(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerDown, fingerId, position}); }
+void InputState::FingerMove(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerMove, fingerId, position}); }
+void InputState::FingerUp(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerUp, fingerId, position}); }
+void InputState::FingerCancel(int fingerId) { queue_.push_back({Kind::FingerCancel, fingerId, {}}); }
+void InputState::MouseMove(glm::vec2 position) { queue_.push_back({Kind::MouseMove, 0, position}); }
+
+void InputState::MouseButtonDown(int button) {
+  if (button < 0 || button >= kMouseButtons) {
+    Debug::LogWarning("Mouse button out of range ignored.");
+    return;
+  }
+  queue_.push_back({Kind::MouseDown, button, {}});
+}
+
+void InputState::MouseButtonUp(int button) {
+  if (button < 0 || button >= kMouseButtons) {
+    Debug::LogWarning("Mouse button out of range ignored.");
+    return;
+  }
+  queue_.push_back({Kind::MouseUp, button, {}});
+}
+
+Touch* InputState::FindTouch(int fingerId) {
+  auto it = std::ranges::find(touches_, fingerId, &Touch::fingerId);
+  return it == touches_.end() ? nullptr : &*it;
+}
+
+void InputState::BeginFrame() {
+  // Touches that ended last frame are gone; the rest start the frame standing still.
+  for (std::size_t i = touches_.size(); i-- > 0;) {
+    if (touches_[i].phase == TouchPhase::Ended || touches_[i].phase == TouchPhase::Canceled)
+      touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  frameStart_.clear();
+  for (Touch& touch : touches_) {
+    touch.phase = TouchPhase::Stationary;
+    touch.deltaPosition = {0.0f, 0.0f};
+    frameStart_.push_back(touch.position);
+  }
+  std::ranges::fill(down_, false);
+  std::ranges::fill(up_, false);
+
+  // Once an event of a finger or button waits, its later events wait too, so their order holds.
+  std::deque<Event> waiting;
+  std::vector<std::pair<bool, int>> blocked;  // (is mouse, id)
+  while (!queue_.empty()) {
+    Event event = queue_.front();
+    queue_.pop_front();
+    const bool isMouse = event.kind == Kind::MouseDown || event.kind == Kind::MouseUp;
+    const std::pair<bool, int> key{isMouse, event.id};
+    const bool isBlocked = event.kind != Kind::MouseMove && std::ranges::find(blocked, key) != blocked.end();
+    if (isBlocked || !Apply(event)) {
+      waiting.push_back(event);
+      if (!isBlocked) blocked.push_back(key);
+    }
+  }
+  queue_ = std::move(waiting);
+
+  for (std::size_t i = 0; i < touches_.size(); ++i) {
+    if (i < frameStart_.size()) touches_[i].deltaPosition = touches_[i].position - frameStart_[i];
+  }
+}
+
+bool InputState::Apply(const Event& event) {
+  switch (event.kind) {
+    case Kind::FingerDown: {
+      if (Touch* touch = FindTouch(event.id)) {
+        // The same finger lifting and landing between two frames: the new touch begins next frame.
+        if (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) return false;
+        // A second down without an up: the platform lost the up; carry on with the live touch.
+        touch->position = event.position;
+        if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+        return true;
+      }
+      touches_.push_back({.fingerId = event.id, .position = event.position, .phase = TouchPhase::Began});
+      return true;
+    }
+    case Kind::FingerMove: {
+      Touch* touch = FindTouch(event.id);
+      if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) return true;
+      if (touch->position != event.position && touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+      touch->position = event.position;
+      return true;
+    }
+    case Kind::FingerUp:
+    case Kind::FingerCancel: {
+      Touch* touch = FindTouch(event.id);
+      if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) return true;
+      if (touch->phase == TouchPhase::Began) return false;
+      if (event.kind == Kind::FingerUp) touch->position = event.position;
+      touch->phase = event.kind == Kind::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
+      return true;
+    }
+    case Kind::MouseMove:
+      mousePosition_ = event.position;
+      return true;
+    case Kind::MouseDown:
+      if (held_[event.id]) return true;
+      if (up_[event.id]) return false;
+      held_[event.id] = down_[event.id] = true;
+      return true;
+    case Kind::MouseUp:
+      if (!held_[event.id]) return true;
+      if (down_[event.id]) return false;
+      held_[event.id] = false;
+      up_[event.id] = true;
+      return true;
+  }
+  return true;
+}
+
+void InputState::Clear() {
+  queue_.clear();
+  touches_.clear();
+  frameStart_.clear();
+  std::ranges::fill(held_, false);
+  std::ranges::fill(down_, false);
+  std::ranges::fill(up_, false);
+}
+
+const Touch& InputState::GetTouch(int index) const {
+  PH_ASSERT(index >= 0 && index < touchCount(), "touch index past touchCount()");
+  return touches_[static_cast<std::size_t>(index)];
+}
+
+bool InputState::GetMouseButton(int button) const { return button >= 0 && button < kMouseButtons && held_[button]; }
+bool InputState::GetMouseButtonDown(int button) const {
+  return button >= 0 && button < kMouseButtons && down_[button];
+}
+bool InputState::GetMouseButtonUp(int button) const { return button >= 0 && button < kMouseButtons && up_[button]; }
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// InputState: touches and mouse as the game sees them during a frame, fed by queued platform events.
+// The window, tests and the autoplay bot inject events at any time; they take effect at the input phase
+// of the next frame (BeginFrame). Every touch shows Began in one frame and Ended or Canceled in a later
+// one, even when both events arrive between the same two frames: the later event waits a frame.
+// Likewise a mouse press and release arriving together are seen in consecutive frames.
+#include <deque>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <span>
+#include <vector>
+
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+class InputState {
+ public:
+  static constexpr int kMouseButtons = 3;  // left, right, middle
+
+  // Finger events, positions in pixels (origin bottom-left). A finger id is live from down to up/cancel.
+  void FingerDown(int fingerId, glm::vec2 position);
+  void FingerMove(int fingerId, glm::vec2 position);
+  void FingerUp(int fingerId, glm::vec2 position);
+  void FingerCancel(int fingerId);
+  // Mouse events; button 0 is the left button.
+  void MouseMove(glm::vec2 position);
+  void MouseButtonDown(int button);
+  void MouseButtonUp(int button);
+
+  // Applies the queued events; called once per frame by the Application.
+  void BeginFrame();
+  // Drops every touch, button and queued event (application pause, focus loss).
+  void Clear();
+
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const;
+  std::span<const Touch> touches() const { return touches_; }
+
+  bool GetMouseButton(int button) const;
+  bool GetMouseButtonDown(int button) const;  // pressed during this frame
+  bool GetMouseButtonUp(int button) const;    // released during this frame
+  glm::vec3 mousePosition() const { return {mousePosition_, 0.0f}; }
+
+ private:
+  enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MouseDown, MouseUp };
+  struct Event {
+    Kind kind;
+    int id;  // finger id or mouse button
+    glm::vec2 position;
+  };
+  // False when the event must wait for the next frame.
+  bool Apply(const Event& event);
+  Touch* FindTouch(int fingerId);
+
+  std::deque<Event> queue_;
+  std::vector<Touch> touches_;
+  std::vector<glm::vec2> frameStart_;  // position of each touch at the start of the frame
+  bool held_[kMouseButtons] = {};
+  bool down_[kMouseButtons] = {};
+  bool up_[kMouseButtons] = {};
+  glm::vec2 mousePosition_{0.0f};
+};
+
+}  // namespace engine

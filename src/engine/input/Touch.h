@@ -1,0 +1,16 @@
+#pragma once
+// One finger on the screen, as seen during one frame.
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};       // pixels, origin at the bottom-left corner, y up
+  glm::vec2 deltaPosition{0.0f};  // pixels moved since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+}  // namespace engine
