@@ -21,14 +21,15 @@ class GlesDeviceTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // A developer's own display wins; otherwise draw offscreen.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    window = Window::Create({.size = {540, 960}, .resizable = false, .vsync = false, .hidden = true}).release();
+    if (!window)
+      window = Window::Create({.size = {540, 960}, .resizable = false, .vsync = false, .hidden = true}).release();
     if (window) device = GlesDevice::Create().release();
   }
   static void TearDownTestSuite() {
     delete device;
-    delete window;
     device = nullptr;
-    window = nullptr;
+    // The window stays open until the process ends: closing video unloads Mesa's driver, and the
+    // sanitizer then reports the driver's own bookkeeping as leaked.
   }
   void SetUp() override {
     if (!device) GTEST_SKIP() << "no OpenGL ES 3.0 context here (try SDL_VIDEODRIVER=offscreen with Mesa)";
