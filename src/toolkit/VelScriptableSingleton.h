@@ -5,8 +5,10 @@
 //
 // A JSON data asset's type: its top-level "type" member, the class name without namespace
 // ({"type": "HopConfigFields", ...}); an asset without a "type" member is typed by its file name
-// (HopConfigFields.json). T provides `static T FromJson(const nlohmann::json&)` (or one returning
-// std::optional<T>, where none skips the asset).
+// (HopConfigFields.json). The "type" member is taken off before T reads the rest. T provides one of
+//   static T FromJson(const nlohmann::json&);
+//   static std::optional<T> FromJson(const nlohmann::json&);                      none skips the asset
+//   static std::optional<T> FromJson(const nlohmann::json&, std::string& error);  none logs the error
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,9 +45,16 @@ class VelScriptableSingleton {
   static std::vector<std::unique_ptr<T>> LoadAll() {
     const std::string typeName(detail::ShortTypeName(detail::FullTypeName<T>()));
     std::vector<std::unique_ptr<T>> assets;
-    for (const auto& json : detail::DataAssetsOfType(typeName)) {
-      using Loaded = decltype(T::FromJson(json));
-      if constexpr (std::is_same_v<Loaded, std::optional<T>>) {
+    for (auto& json : detail::DataAssetsOfType(typeName)) {
+      if (json.is_object()) json.erase("type");
+      if constexpr (requires(std::string error) { T::FromJson(json, error); }) {
+        std::string error;
+        if (auto asset = T::FromJson(json, error)) {
+          assets.push_back(std::make_unique<T>(std::move(*asset)));
+        } else {
+          engine::Debug::LogError(typeName + " data asset refused: " + error);
+        }
+      } else if constexpr (std::is_same_v<decltype(T::FromJson(json)), std::optional<T>>) {
         if (auto asset = T::FromJson(json)) assets.push_back(std::make_unique<T>(std::move(*asset)));
       } else {
         assets.push_back(std::make_unique<T>(T::FromJson(json)));

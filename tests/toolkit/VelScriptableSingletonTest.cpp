@@ -33,6 +33,21 @@ struct Prefs : VelScriptableSingleton<Prefs> {
     return prefs;
   }
 };
+// The levels' loaders: strict about unknown keys, with a message.
+struct Strict : VelScriptableSingleton<Strict> {
+  int lanes = 3;
+  static std::optional<Strict> FromJson(const nlohmann::json& json, std::string& error) {
+    Strict strict;
+    for (const auto& [key, value] : json.items()) {
+      if (key != "lanes") {
+        error = "unknown key " + key;
+        return std::nullopt;
+      }
+      strict.lanes = value.get<int>();
+    }
+    return strict;
+  }
+};
 struct Missing : VelScriptableSingleton<Missing> {
   static Missing FromJson(const nlohmann::json&) { return {}; }
 };
@@ -83,6 +98,15 @@ TEST_F(VelScriptableSingletonTest, AssetsThatDoNotLoadAreSkipped) {
   ASSERT_NE(Prefs::Instance(), nullptr);
   EXPECT_EQ(Prefs::Instance()->coins, 30);
   EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
+TEST_F(VelScriptableSingletonTest, TheTypeMemberIsNotPassedOnAndRefusalsAreLogged) {
+  LogCapture log;
+  assets = {{"a", {{"type", "Strict"}, {"speed", 1}}}, {"b", {{"type", "Strict"}, {"lanes", 5}}}};
+  ASSERT_NE(Strict::Instance(), nullptr);
+  EXPECT_EQ(Strict::Instance()->lanes, 5);
+  EXPECT_THAT(log.Lines(), ElementsAre(LogCapture::Line{engine::LogLevel::Error,
+                                                        "Strict data asset refused: unknown key speed"}));
 }
 
 TEST_F(VelScriptableSingletonTest, TypeIsTheClassNameWithoutNamespace) {
