@@ -40,10 +40,4 @@ float VelExtensions::TryParseFloat(std::string_view s, float defaultValue) {
   return ParseWhole(s, value) && std::isfinite(value) ? value : defaultValue;
 }
 
-std::uint64_t VelExtensions::FreshSeed() {
-  static std::uint64_t counter = 0;
-  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-  return static_cast<std::uint64_t>(ticks) ^ (++counter * 0x9E3779B97F4A7C15ull);
-}
-
 }  // namespace Vel_Package

@@ -1,13 +1,24 @@
 #pragma once
 // Generic helpers on components, lists, numbers and enumerations.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
-#include <random>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
+#include "engine/math/PlatformRandom.h"
+
 namespace Vel_Package {
+
+// An enumeration lists its values for GetRandomEnumValue with a function found beside it:
+//   constexpr std::array<MapType, 3> VelEnumValues(MapType) { return {MapType::Map1, ...}; }
+template <class T>
+concept ListedEnum = std::is_enum_v<T> && requires(T value) {
+  { VelEnumValues(value) };
+};
 
 class VelExtensions {
  public:
@@ -15,24 +26,29 @@ class VelExtensions {
   template <class List>
   static void ShuffleList(List&& list) {
     auto items = std::span(list);
-    std::mt19937_64 generator(FreshSeed());
+    engine::RandomGenerator generator(engine::RandomGenerator::TimeSeed());
     std::size_t n = items.size();
     while (n > 1) {
-      const std::size_t k = std::uniform_int_distribution<std::size_t>(0, n - 1)(generator);
+      const auto k = static_cast<std::size_t>(generator.NextBelow(n));
       --n;
       using std::swap;
       swap(items[k], items[n]);
     }
   }
 
+  // One value of the enumeration, uniformly, from the platform's random source (so --seed fixes it).
+  template <ListedEnum T>
+  static T GetRandomEnumValue() {
+    auto values = VelEnumValues(T{});
+    static_assert(values.size() > 0, "an enumeration without values");
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(engine::PlatformRandom::Range(0, static_cast<int>(values.size())))];
+  }
+
   // The number s spells with "." as decimal point (surrounding blanks and a leading sign allowed),
   // otherwise defaultValue. Never fails.
   static int TryParseInt(std::string_view s, int defaultValue);
   static float TryParseFloat(std::string_view s, float defaultValue);
-
- private:
-  // Time-based, mixed with a counter so two shuffles within one clock tick still differ.
-  static std::uint64_t FreshSeed();
 };
 
 }  // namespace Vel_Package

@@ -3,12 +3,36 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
 
 namespace Vel_Package {
 namespace {
+
+// Listed out of order: the draw is over the values in ascending order all the same.
+enum class Theme { Map1, Map2, Map3 };
+constexpr std::array<Theme, 3> VelEnumValues(Theme) { return {Theme::Map3, Theme::Map1, Theme::Map2}; }
+
+TEST(VelExtensionsTest, GetRandomEnumValueIsUniformAndFollowsTheSeed) {
+  engine::PlatformRandom::Seed(20);
+  std::map<Theme, int> counts;
+  constexpr int kDraws = 6000;
+  for (int i = 0; i < kDraws; ++i) {
+    counts[VelExtensions::GetRandomEnumValue<Theme>()]++;
+  }
+  ASSERT_EQ(counts.size(), 3u);
+  for (const auto& [theme, count] : counts) EXPECT_NEAR(count / double(kDraws), 1.0 / 3.0, 0.03);
+
+  // Value k of the ascending list is drawn exactly when the source gives k.
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    engine::PlatformRandom::Seed(seed);
+    const Theme drawn = VelExtensions::GetRandomEnumValue<Theme>();
+    engine::PlatformRandom::Seed(seed);
+    EXPECT_EQ(static_cast<int>(drawn), engine::PlatformRandom::Range(0, 3));
+  }
+}
 
 TEST(VelExtensionsTest, TryParseIntTakesOnlyWholeNumbers) {
   struct Case {
