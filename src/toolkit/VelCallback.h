@@ -8,6 +8,9 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
 namespace Vel_Package {
 
 class VelCallback {
@@ -21,6 +24,18 @@ class VelCallback {
   // Bound through a liveness test: skipped silently once isAlive() is false.
   VelCallback(std::function<bool()> isAlive, std::function<void()> fn)
       : fn_(std::move(fn)), isAlive_(std::move(isAlive)), id_(NextId()) {}
+
+  // Bound to a component: skipped once it is destroyed (with its scene, for instance).
+  template <std::invocable F>
+  VelCallback(engine::Component& owner, F fn)
+      : VelCallback([ref = engine::Ref<engine::Component>(owner)] { return static_cast<bool>(ref); },
+                    std::function<void()>(std::move(fn))) {}
+
+  // A method of a component, the usual listener: {this, &HomeTopBar::OnCoinChange}. Skipped once the
+  // component is destroyed; equal to every other callback naming the same component and method.
+  template <std::derived_from<engine::Component> C>
+  VelCallback(C* owner, void (C::*method)())
+      : VelCallback(owner, method, [ref = engine::Ref<C>(owner)] { return static_cast<bool>(ref); }) {}
 
   // A method of an object, bound to it with the given liveness test. Equal to every other callback naming
   // the same object and method, so a listener can stop with a freshly made one.

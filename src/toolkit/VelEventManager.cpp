@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/detail/RealClock.h"
 #include "toolkit/detail/TypeName.h"
 
@@ -176,6 +178,12 @@ void VelEventManager::SetData(std::string_view eventName, std::any data) {
 std::any VelEventManager::GetData(std::string_view eventName) {
   const std::any* data = Stored(eventName);
   return data ? *data : std::any();
+}
+
+engine::SceneObject* VelEventManager::GetDataSceneObject(std::string_view eventName) {
+  const std::any* data = Stored(eventName);
+  const auto* value = data ? std::any_cast<engine::Ref<engine::SceneObject>>(data) : nullptr;
+  return value ? value->Get() : nullptr;
 }
 
 int VelEventManager::GetDataInt(std::string_view eventName) {

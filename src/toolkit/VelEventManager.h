@@ -64,7 +64,8 @@ class VelEventManager {
   // The stored data, or an empty value.
   static std::any GetData(std::string_view eventName);
   // The stored data when it has the asked type, else the type's empty value. Text accepts std::string,
-  // std::string_view and const char*; float also accepts a stored double.
+  // std::string_view and const char*; float also accepts a stored double. A scene object is stored as
+  // an engine::Ref<engine::SceneObject> and reads null once destroyed; the pointer is valid for the call.
   static engine::SceneObject* GetDataSceneObject(std::string_view eventName);
   static int GetDataInt(std::string_view eventName);
   static float GetDataFloat(std::string_view eventName);

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/SceneObject.h"
 #include "engine/math/PlatformRandom.h"
 
 namespace Vel_Package {
@@ -22,6 +24,14 @@ concept ListedEnum = std::is_enum_v<T> && requires(T value) {
 
 class VelExtensions {
  public:
+  // The T on target, added when there is none. A null target is a caller's bug: std::invalid_argument.
+  template <std::derived_from<engine::Component> T>
+  static T& GetOrAddComponent(engine::SceneObject* target) {
+    if (!target) throw std::invalid_argument("Target gameobject must not be null.");
+    if (T* found = target->GetComponent<T>()) return *found;
+    return target->AddComponent<T>();
+  }
+
   // Fisher-Yates with a fresh time-seeded generator, in place. list: a vector, array or span.
   template <class List>
   static void ShuffleList(List&& list) {

@@ -1,14 +1,16 @@
 #include "toolkit/detail/RealClock.h"
 
-#include <chrono>
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "toolkit/VelEventManager.h"
 
 namespace Vel_Package::detail {
 
-double RealSeconds() {
-  static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+double RealSeconds() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
-void EnsurePolled() {}
+void EnsurePolled() {
+  // Poll hooks are process-wide and outlive each Application, so one registration serves them all.
+  [[maybe_unused]] static const auto hook = engine::Application::AddPollHook([] { VelEventManager::Poll(); });
+}
 
 }  // namespace Vel_Package::detail
