@@ -6,6 +6,8 @@ pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# Debian builds cpp-httplib as a shared library; its .pc carries the feature defines its ABI depends on.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 find_package(nlohmann_json 3 REQUIRED)
@@ -24,5 +26,5 @@ add_library(ph_third_party INTERFACE)
 target_include_directories(ph_third_party SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(ph_third_party INTERFACE
   PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::AUBIO PkgConfig::LIBZIP PkgConfig::LIBCURL
-  PkgConfig::SQLITE3 PkgConfig::GLESV2 PkgConfig::EGL nlohmann_json::nlohmann_json glm::glm Threads::Threads)
+  PkgConfig::SQLITE3 PkgConfig::HTTPLIB PkgConfig::GLESV2 PkgConfig::EGL nlohmann_json::nlohmann_json glm::glm Threads::Threads)
 target_compile_definitions(ph_third_party INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)

@@ -1,0 +1,242 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+struct PlayerPrefs::Statements {
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+
+  ~Statements() {
+    for (sqlite3_stmt* statement : {get, set, remove, removeAll}) sqlite3_finalize(statement);
+  }
+};
+
+namespace {
+
+// No declared type on value: SQLite then keeps each value's own type, which GetInt/GetFloat check.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+// Runs a statement and hands back the first column of its first row.
+bool Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW && firstValue) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+  }
+  bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+  // Later rows (quick_check lists problems one a row) need no stepping.
+  sqlite3_finalize(statement);
+  return ok;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+fs::path FreeAsideName(const fs::path& file) {
+  std::string base = file.string() + ".corrupt-" + UtcStamp();
+  fs::path candidate = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
+  return candidate;
+}
+
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+// Resets on scope exit so a statement never holds a read lock between calls.
+struct StatementReset {
+  sqlite3_stmt* statement;
+  ~StatementReset() {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+};
+
+}  // namespace
+
+PlayerPrefs::PlayerPrefs() { PH_ASSERT(OpenAt(":memory:"), "an in-memory database always opens"); }
+
+PlayerPrefs::PlayerPrefs(fs::path file) {
+  if (OpenAt(file.string())) {
+    _persistent = true;
+    return;
+  }
+  std::string problem = _db ? sqlite3_errmsg(_db) : "out of memory";
+  int code = _db ? sqlite3_errcode(_db) : SQLITE_NOMEM;
+  Close();
+  std::string name = file.filename().string();
+
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+    // Another running game holds it: its data is fine, so leave the file alone.
+    Debug::LogError("Preferences file " + name + " is in use (" + problem +
+                    "); this run keeps its settings in memory only.");
+  } else {
+    fs::path aside = FreeAsideName(file);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (!ec) {
+      // A journal left by the old file must not be replayed into the new one.
+      fs::rename(file.string() + "-wal", aside.string() + "-wal", ec);
+      fs::remove(file.string() + "-shm", ec);
+      _movedAside = aside;
+      if (OpenAt(file.string())) {
+        _persistent = true;
+        Debug::LogError("Preferences file " + name + " could not be read (" + problem + "); kept it as " +
+                        aside.filename().string() + " and started a fresh one.");
+        return;
+      }
+      Close();
+    }
+    Debug::LogError("Preferences file " + name + " could not be read (" + problem +
+                    ") nor replaced; this run keeps its settings in memory only.");
+  }
+  PH_ASSERT(OpenAt(":memory:"), "an in-memory database always opens");
+}
+
+PlayerPrefs::~PlayerPrefs() { Close(); }
+
+bool PlayerPrefs::OpenAt(const std::string& location) {
+  if (sqlite3_open_v2(location.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return false;
+  // Another store on the same file may be mid-commit; wait briefly rather than fail the write.
+  sqlite3_busy_timeout(_db, 1000);
+  std::string mode;
+  if (!Query(_db, "PRAGMA journal_mode=WAL", &mode)) return false;
+  // NORMAL in WAL mode: a commit is in the journal when the call returns (safe against a killed
+  // process); only a power cut may lose the last commits.
+  if (!Query(_db, "PRAGMA synchronous=NORMAL")) return false;
+  std::string check;
+  if (!Query(_db, "PRAGMA quick_check", &check)) return false;
+  if (check != "ok") return false;
+  if (!Query(_db, kSchema)) return false;
+
+  auto statements = std::make_unique<Statements>();
+  auto prepare = [&](const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+  };
+  if (!prepare("SELECT value FROM prefs WHERE key = ?1", &statements->get) ||
+      !prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &statements->set) ||
+      !prepare("DELETE FROM prefs WHERE key = ?1", &statements->remove) ||
+      !prepare("DELETE FROM prefs", &statements->removeAll))
+    return false;
+  _statements = std::move(statements);
+  return true;
+}
+
+void PlayerPrefs::Close() {
+  _statements.reset();
+  if (_db) sqlite3_close_v2(_db);
+  _db = nullptr;
+}
+
+void PlayerPrefs::Report(const char* what) const {
+  Debug::LogError(std::string("Preferences: cannot ") + what + " (" + sqlite3_errmsg(_db) + ").");
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
+  sqlite3_stmt* get = _statements->get;
+  StatementReset reset{get};
+  BindKey(get, key);
+  if (sqlite3_step(get) != SQLITE_ROW || sqlite3_column_type(get, 0) != SQLITE_INTEGER) return defaultValue;
+  return sqlite3_column_int(get, 0);
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
+  sqlite3_stmt* get = _statements->get;
+  StatementReset reset{get};
+  BindKey(get, key);
+  if (sqlite3_step(get) != SQLITE_ROW || sqlite3_column_type(get, 0) != SQLITE_FLOAT) return defaultValue;
+  return static_cast<float>(sqlite3_column_double(get, 0));
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
+  sqlite3_stmt* get = _statements->get;
+  StatementReset reset{get};
+  BindKey(get, key);
+  if (sqlite3_step(get) != SQLITE_ROW || sqlite3_column_type(get, 0) != SQLITE_TEXT) return std::string(defaultValue);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(get, 0)));
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) const {
+  sqlite3_stmt* get = _statements->get;
+  StatementReset reset{get};
+  BindKey(get, key);
+  return sqlite3_step(get) == SQLITE_ROW;
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  sqlite3_stmt* set = _statements->set;
+  StatementReset reset{set};
+  BindKey(set, key);
+  sqlite3_bind_int(set, 2, value);
+  if (sqlite3_step(set) != SQLITE_DONE) Report("save a value");
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  sqlite3_stmt* set = _statements->set;
+  StatementReset reset{set};
+  BindKey(set, key);
+  sqlite3_bind_double(set, 2, value);
+  if (sqlite3_step(set) != SQLITE_DONE) Report("save a value");
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  sqlite3_stmt* set = _statements->set;
+  StatementReset reset{set};
+  BindKey(set, key);
+  sqlite3_bind_text(set, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  if (sqlite3_step(set) != SQLITE_DONE) Report("save a value");
+}
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  sqlite3_stmt* remove = _statements->remove;
+  StatementReset reset{remove};
+  BindKey(remove, key);
+  if (sqlite3_step(remove) != SQLITE_DONE) Report("delete a value");
+}
+
+void PlayerPrefs::DeleteAll() {
+  StatementReset reset{_statements->removeAll};
+  if (sqlite3_step(_statements->removeAll) != SQLITE_DONE) Report("delete the values");
+}
+
+namespace {
+std::unique_ptr<PlayerPrefs>& SharedStore() {
+  static std::unique_ptr<PlayerPrefs> store;
+  return store;
+}
+}  // namespace
+
+PlayerPrefs& PlayerPrefs::Shared() {
+  auto& store = SharedStore();
+  if (!store) store = std::make_unique<PlayerPrefs>();
+  return *store;
+}
+
+void PlayerPrefs::OpenShared(const fs::path& file) { SharedStore() = std::make_unique<PlayerPrefs>(file); }
+
+void PlayerPrefs::CloseShared() { SharedStore().reset(); }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/storage/Resources.h"
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path>& TheRoots() {
+  static std::vector<fs::path> roots;
+  return roots;
+}
+
+// Asset paths come from shipped data, but a path that climbs out of its root is never what an author meant.
+bool IsInsideRoot(const fs::path& relative) {
+  if (relative.empty() || relative.has_root_path()) return false;
+  return std::ranges::none_of(relative, [](const fs::path& part) { return part == ".."; });
+}
+
+bool HasExtension(const fs::path& file, std::span<const std::string_view> extensions) {
+  std::string extension = file.extension().string();
+  return std::ranges::any_of(extensions, [&](std::string_view wanted) { return wanted.empty() || wanted == extension; });
+}
+
+}  // namespace
+
+void Resources::SetRoots(std::vector<fs::path> roots) { TheRoots() = std::move(roots); }
+
+const std::vector<fs::path>& Resources::Roots() { return TheRoots(); }
+
+std::optional<fs::path> Resources::FindFile(std::string_view path, std::span<const std::string_view> extensions) {
+  fs::path relative(path);
+  if (!IsInsideRoot(relative)) return std::nullopt;
+  bool named = std::ranges::any_of(extensions, [&](std::string_view e) { return !e.empty() && path.ends_with(e); });
+  for (const fs::path& root : TheRoots()) {
+    if (named && Files::Exists(root / relative)) return root / relative;
+    for (std::string_view extension : extensions) {
+      fs::path candidate = root / (std::string(path) + std::string(extension));
+      if (Files::Exists(candidate)) return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, fs::path>> Resources::ListFiles(std::string_view folder,
+                                                                   std::span<const std::string_view> extensions) {
+  std::map<std::string, fs::path> found;
+  fs::path relativeFolder(folder);
+  if (!folder.empty() && !IsInsideRoot(relativeFolder)) return {};
+  for (const fs::path& root : TheRoots()) {
+    std::error_code ec;
+    fs::path start = folder.empty() ? root : root / relativeFolder;
+    if (!fs::is_directory(start, ec)) continue;
+    for (fs::recursive_directory_iterator it(start, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+      const fs::path& file = it->path();
+      // Hidden files are temporaries of a write in progress.
+      if (file.filename().string().starts_with(".") || !it->is_regular_file(ec)) continue;
+      if (!HasExtension(file, extensions)) continue;
+      found.try_emplace(file.lexically_relative(root).generic_string(), file);
+    }
+  }
+  return {found.begin(), found.end()};
+}
+
+std::string Resources::DisplayName(const fs::path& file, std::string_view path) {
+  fs::path relative(path);
+  if (relative.extension() == file.extension()) return relative.generic_string();
+  return relative.generic_string() + file.extension().string();
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#pragma once
+// The built-in assets. Paths are relative ("Songs/Neon Tide - Kaiyo Lane"), without extension: the type
+// asked for picks the extensions (AssetLoader<T>). Roots are searched in order and the first root holding
+// a path wins, so the source assets and the build tree's generated ones read as one folder.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Asset.h"
+#include "engine/storage/BackgroundLoads.h"
+
+namespace engine {
+
+template <class T>
+struct LoadedAsset {
+  std::string path;  // relative to its root, with extension
+  T asset;
+};
+
+class Resources {
+ public:
+  static void SetRoots(std::vector<std::filesystem::path> roots);
+  static const std::vector<std::filesystem::path>& Roots();
+
+  // The file an asset path resolves to, trying each extension in each root.
+  static std::optional<std::filesystem::path> FindFile(std::string_view path,
+                                                      std::span<const std::string_view> extensions);
+  template <class T>
+  static std::optional<std::filesystem::path> Find(std::string_view path) {
+    return FindFile(path, AssetLoader<T>::Extensions());
+  }
+
+  // At once, on the calling thread. A file that does not decode logs one error line and yields none.
+  template <class T>
+  static std::optional<T> Load(std::string_view path) {
+    std::string error;
+    auto value = LoadFrom<T>(Find<T>(path), path, error);
+    if (!error.empty()) Debug::LogError(error);
+    return value;
+  }
+
+  // On a worker; onDone runs from BackgroundLoads::Poll() on the main thread. A missing file finishes
+  // with no result and no log line, as Load does.
+  template <class T>
+  static std::shared_ptr<AsyncLoad<T>> LoadAsync(std::string_view path, std::function<void(AsyncLoad<T>&)> onDone = {}) {
+    auto file = Find<T>(path);
+    std::string name(path);
+    return BackgroundLoads::Start<T>(
+        [file, name](AsyncOperation& load, std::string& error) {
+          auto value = LoadFrom<T>(file, name, error);
+          load.SetProgress(1.0f);
+          return value;
+        },
+        [onDone = std::move(onDone)](AsyncLoad<T>& load) {
+          if (!load.Error().empty()) Debug::LogError(load.Error());
+          if (onDone) onDone(load);
+        });
+  }
+
+  // Every asset of type T under a folder (and its subfolders), sorted by path. Files that fail to decode
+  // log their line and are left out.
+  template <class T>
+  static std::vector<LoadedAsset<T>> LoadAll(std::string_view folder) {
+    std::vector<LoadedAsset<T>> loaded;
+    for (const auto& [relative, file] : ListFiles(folder, AssetLoader<T>::Extensions())) {
+      std::string error;
+      if (auto value = LoadFrom<T>(file, relative, error)) loaded.push_back({relative, std::move(*value)});
+      if (!error.empty()) Debug::LogError(error);
+    }
+    return loaded;
+  }
+
+  // (relative path with extension, file) for every file under folder with one of the extensions, first
+  // root winning, sorted by relative path.
+  static std::vector<std::pair<std::string, std::filesystem::path>> ListFiles(
+      std::string_view folder, std::span<const std::string_view> extensions);
+
+ private:
+  template <class T>
+  static std::optional<T> LoadFrom(const std::optional<std::filesystem::path>& file, std::string_view path,
+                                   std::string& error) {
+    if (!file) return std::nullopt;
+    auto bytes = Files::ReadAll(*file);
+    std::string shown = DisplayName(*file, path);
+    if (!bytes) {
+      error = "Resources: cannot read " + shown + ".";
+      return std::nullopt;
+    }
+    std::string problem;
+    auto value = AssetLoader<T>::Decode(AssetSource{shown, *bytes}, problem);
+    if (!value) error = "Resources: " + shown + ": " + (problem.empty() ? "cannot be decoded" : problem);
+    return value;
+  }
+  // The asset's path with the extension the file has, as log lines name it.
+  static std::string DisplayName(const std::filesystem::path& file, std::string_view path);
+};
+
+}  // namespace engine
