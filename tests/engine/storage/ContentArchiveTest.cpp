@@ -1,0 +1,163 @@
+#include "engine/storage/ContentArchive.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/storage/TestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_storage::ReadFile;
+using testing_storage::TestFolder;
+
+struct Entry {
+  std::string name;
+  std::string content;
+  bool stored = false;  // uncompressed, so a test can find and damage its bytes
+};
+
+fs::path MakeZip(const fs::path& file, const std::vector<Entry>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_TRUE(archive);
+  for (const Entry& entry : entries) {
+    zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+    zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    EXPECT_GE(index, 0) << entry.name;
+    if (entry.stored) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+  }
+  EXPECT_EQ(zip_close(archive), 0);
+  return file;
+}
+
+template <class T>
+bool PumpUntilDone(const std::shared_ptr<engine::AsyncLoad<T>>& load) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!load->IsDone() && std::chrono::steady_clock::now() < deadline) {
+    engine::BackgroundLoads::Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return load->IsDone();
+}
+
+std::string Text(const engine::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+class ContentArchiveTest : public ::testing::Test {
+ protected:
+  TestFolder folder;
+  std::string audio = std::string("OggS", 4) + std::string(300000, '\x11');
+  fs::path songFile = MakeZip(folder / "Neon Tide - Kaiyo Lane",
+                              {{"Neon Tide - Kaiyo Lane.txt", "bpm 120\n"},
+                               {"audio/", ""},
+                               {"audio/Neon Tide - Kaiyo Lane.ogg", audio},
+                               {"../../escape.txt", "outside?"}});
+};
+
+TEST_F(ContentArchiveTest, OpensAsyncListsEntriesAndReadsThemIntoMemory) {
+  std::shared_ptr<engine::ContentArchive> archive;
+  auto open = engine::ContentArchive::OpenAsync(songFile, [&](auto& done) { archive = *done.Result(); });
+  ASSERT_TRUE(PumpUntilDone(open));
+  ASSERT_TRUE(archive) << open->Error();
+
+  std::vector<std::string> names;
+  for (const auto& entry : archive->Entries()) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Neon Tide - Kaiyo Lane.txt", "audio/Neon Tide - Kaiyo Lane.ogg",
+                                             "../../escape.txt"}));
+  EXPECT_EQ(archive->Entries()[1].size, audio.size());
+  EXPECT_LT(archive->Entries()[1].compressedSize, audio.size());
+
+  auto text = archive->Read("Neon Tide - Kaiyo Lane.txt");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(Text(*text), "bpm 120\n");
+  // A hostile name is only ever a key: reading it writes nothing anywhere.
+  auto before = folder.List();
+  EXPECT_EQ(Text(*archive->Read("../../escape.txt")), "outside?");
+  EXPECT_EQ(folder.List(), before);
+  EXPECT_FALSE(fs::exists(folder.Path().parent_path().parent_path() / "escape.txt"));
+
+  std::string error;
+  EXPECT_FALSE(archive->Read("missing.txt", &error));
+  EXPECT_NE(error.find("missing.txt"), std::string::npos);
+}
+
+TEST_F(ContentArchiveTest, LoadAllAsyncDecodesEntriesByExtension) {
+  std::string error;
+  auto archive = engine::ContentArchive::Open(songFile, error);
+  ASSERT_TRUE(archive) << error;
+  std::vector<float> seen;
+  auto load = archive->LoadAllAsync();
+  while (!load->IsDone()) {
+    seen.push_back(load->Progress());
+    engine::BackgroundLoads::Poll();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(load->Result()) << load->Error();
+  const auto& assets = *load->Result();
+  ASSERT_EQ(assets.size(), 3u);
+  auto beatMap = engine::FindAsset<engine::TextAsset>(assets);
+  ASSERT_TRUE(beatMap);
+  EXPECT_EQ(beatMap->name, "Neon Tide - Kaiyo Lane");
+  EXPECT_EQ(beatMap->text, "bpm 120\n");
+  // No audio decoder is registered here, so the clip comes as raw bytes under its own name.
+  EXPECT_EQ(assets[1].Name(), "Neon Tide - Kaiyo Lane");
+  ASSERT_TRUE(assets[1].As<engine::Bytes>());
+  EXPECT_EQ(assets[1].As<engine::Bytes>()->size(), audio.size());
+  EXPECT_FALSE(assets[1].As<engine::TextAsset>());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
+  EXPECT_EQ(load->Progress(), 1.0f);
+}
+
+TEST_F(ContentArchiveTest, EntryDeclaringMoreThanTheLimitIsRefused) {
+  std::string error;
+  auto archive = engine::ContentArchive::Open(songFile, error);
+  ASSERT_TRUE(archive);
+  archive->SetEntryLimit(1000);
+  EXPECT_TRUE(archive->Read("Neon Tide - Kaiyo Lane.txt"));
+  EXPECT_FALSE(archive->Read("audio/Neon Tide - Kaiyo Lane.ogg", &error));
+  EXPECT_NE(error.find("over the limit of 1000"), std::string::npos) << error;
+  EXPECT_FALSE(archive->LoadAll(error)) << "one refused entry fails the whole load";
+}
+
+TEST_F(ContentArchiveTest, DamagedOrForeignFilesFailCleanlyWithAMessage) {
+  std::string good = ReadFile(songFile);
+  std::string damaged = ReadFile(MakeZip(folder / "stored", {{"map.txt", std::string(5000, 'm'), true}}));
+  damaged[2500] ^= 0x55;  // inside the stored entry's data: the directory still reads, the CRC does not
+  struct Case {
+    const char* name;
+    std::string content;
+    bool opens;
+  } cases[] = {
+      {"empty file", "", false},
+      {"not a zip", "<html>Oops! Server Error</html>", false},
+      {"truncated download", good.substr(0, good.size() / 2), false},
+      {"cut before the end record", good.substr(0, good.size() - 10), false},
+      {"damaged entry data", damaged, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path file = folder.Write("case", c.content);
+    std::string error;
+    auto archive = engine::ContentArchive::Open(file, error);
+    ASSERT_EQ(archive != nullptr, c.opens) << error;
+    if (!archive) {
+      EXPECT_FALSE(error.empty());
+      auto async = engine::ContentArchive::OpenAsync(file);
+      ASSERT_TRUE(PumpUntilDone(async));
+      EXPECT_FALSE(async->Result());
+      EXPECT_FALSE(async->Error().empty());
+      continue;
+    }
+    EXPECT_FALSE(archive->Read("map.txt", &error));
+    EXPECT_NE(error.find("map.txt"), std::string::npos) << error;
+    EXPECT_FALSE(archive->LoadAll(error));
+  }
+  std::string error;
+  EXPECT_FALSE(engine::ContentArchive::Open(folder / "never written", error));
+  EXPECT_NE(error.find("no archive"), std::string::npos);
+}
+
+}  // namespace

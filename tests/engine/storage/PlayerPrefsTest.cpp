@@ -1,0 +1,157 @@
+#include "engine/storage/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "engine/storage/TestFolder.h"
+
+namespace {
+
+using testing_storage::LogCapture;
+using testing_storage::ReadFile;
+using testing_storage::TestFolder;
+
+TEST(PlayerPrefs, ValuesWrittenByOneStoreAreReadByAnother) {
+  TestFolder folder;
+  engine::PlayerPrefs writer(folder / "prefs.sqlite");
+  engine::PlayerPrefs reader(folder / "prefs.sqlite");
+  ASSERT_TRUE(writer.IsPersistent());
+
+  // Keys are outside input: quotes and SQL in them must be plain text.
+  const char* hostile = "SongInfo bestscore x'); DROP TABLE prefs; --";
+  writer.SetInt("GamePref coinplayer", -2147483647 - 1);
+  writer.SetFloat("Audio volume", 0.1f);
+  writer.SetString("GamePref playingsongid", "Neon Tide - Kaiyo Lane");
+  writer.SetString("unicode", "ça \xE2\x99\xAA \"quoted\"");
+  writer.SetString("empty", "");
+  writer.SetInt(hostile, 7);
+
+  EXPECT_EQ(reader.GetInt("GamePref coinplayer"), -2147483647 - 1);
+  EXPECT_EQ(reader.GetFloat("Audio volume"), 0.1f);  // exact: a float survives the double column
+  EXPECT_EQ(reader.GetString("GamePref playingsongid"), "Neon Tide - Kaiyo Lane");
+  EXPECT_EQ(reader.GetString("unicode"), "ça \xE2\x99\xAA \"quoted\"");
+  EXPECT_TRUE(reader.HasKey("empty"));
+  EXPECT_EQ(reader.GetString("empty", "fallback"), "");
+  EXPECT_EQ(reader.GetInt(hostile), 7);
+  EXPECT_EQ(reader.GetInt("GamePref coinplayer"), -2147483647 - 1) << "the table must still be there";
+
+  writer.SetInt("GamePref coinplayer", 5);  // overwrite, not a second row
+  EXPECT_EQ(reader.GetInt("GamePref coinplayer"), 5);
+  writer.DeleteKey("GamePref coinplayer");
+  EXPECT_FALSE(reader.HasKey("GamePref coinplayer"));
+  writer.DeleteAll();
+  EXPECT_FALSE(reader.HasKey("Audio volume"));
+  EXPECT_FALSE(reader.HasKey(hostile));
+}
+
+TEST(PlayerPrefs, MissingOrOtherTypedKeysReadAsTheDefault) {
+  engine::PlayerPrefs prefs;
+  prefs.SetInt("int", 3);
+  prefs.SetFloat("float", 2.0f);
+  prefs.SetString("string", "12");
+  struct Case {
+    const char* key;
+    int asInt;
+    float asFloat;
+    const char* asString;
+  } cases[] = {
+      {"missing", 0, 0.0f, ""},
+      {"int", 3, 0.0f, ""},
+      {"float", 0, 2.0f, ""},  // a float 2.0 is not the int 2
+      {"string", 0, 0.0f, "12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(prefs.GetInt(c.key), c.asInt);
+    EXPECT_EQ(prefs.GetFloat(c.key), c.asFloat);
+    EXPECT_EQ(prefs.GetString(c.key), c.asString);
+  }
+  EXPECT_EQ(prefs.GetInt("missing", 9), 9);
+  EXPECT_EQ(prefs.GetFloat("missing", 0.5f), 0.5f);
+  EXPECT_EQ(prefs.GetString("missing", "none"), "none");
+  EXPECT_EQ(prefs.GetInt("string", -1), -1);
+}
+
+// A child process sets a counter over and over and reports each set; it is killed without warning at some
+// point. Every set it reported must be on disk.
+TEST(PlayerPrefs, EverySetSurvivesTheProcessBeingKilled) {
+  TestFolder folder;
+  std::filesystem::path file = folder / "prefs.sqlite";
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeEnds[0]);
+    engine::PlayerPrefs prefs(file);
+    for (int i = 1; i <= 100000; ++i) {
+      prefs.SetInt("counter", i);
+      prefs.SetString("last", std::to_string(i));
+      if (write(pipeEnds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  int reported = 0;
+  for (int n = 0; n < 200; ++n)
+    ASSERT_EQ(read(pipeEnds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(pipeEnds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  engine::PlayerPrefs prefs(file);
+  EXPECT_TRUE(prefs.IsPersistent());
+  EXPECT_GE(prefs.GetInt("counter"), reported);
+  EXPECT_GE(std::stoi(prefs.GetString("last", "0")), reported);
+}
+
+TEST(PlayerPrefs, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"garbage", std::string(4096, '\x5a')},
+      {"header then garbage", std::string("SQLite format 3\0", 16) + std::string(4080, '\x01')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    folder.Write("prefs.sqlite", c.content);
+    LogCapture log;
+    {
+      engine::PlayerPrefs prefs(folder / "prefs.sqlite");
+      EXPECT_TRUE(prefs.IsPersistent());
+      ASSERT_FALSE(prefs.MovedAsideTo().empty());
+      EXPECT_EQ(ReadFile(prefs.MovedAsideTo()), c.content) << "the old bytes are kept as they were";
+      EXPECT_TRUE(prefs.MovedAsideTo().filename().string().starts_with("prefs.sqlite.corrupt-"));
+      EXPECT_EQ(prefs.GetInt("GamePref coinplayer"), 0);
+      prefs.SetInt("GamePref coinplayer", 40);
+    }
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("prefs.sqlite"), std::string::npos) << log.Errors()[0];
+    EXPECT_NE(log.Errors()[0].find("corrupt-"), std::string::npos) << log.Errors()[0];
+
+    engine::PlayerPrefs reopened(folder / "prefs.sqlite");
+    EXPECT_TRUE(reopened.MovedAsideTo().empty()) << "the fresh store is sound";
+    EXPECT_EQ(reopened.GetInt("GamePref coinplayer"), 40);
+  }
+}
+
+TEST(PlayerPrefs, StoreThatCannotBeCreatedFallsBackToMemory) {
+  TestFolder folder;
+  folder.Write("not-a-folder", "x");
+  LogCapture log;
+  engine::PlayerPrefs prefs(folder / "not-a-folder" / "prefs.sqlite");
+  EXPECT_FALSE(prefs.IsPersistent());
+  prefs.SetInt("GamePref coinplayer", 3);
+  EXPECT_EQ(prefs.GetInt("GamePref coinplayer"), 3);
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+}  // namespace
