@@ -1,6 +1,7 @@
 #include "engine/net/ContentServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -79,6 +80,13 @@ bool ContentServer::Start(std::string& error) {
     return false;
   }
   _server = std::make_unique<httplib::Server>();
+  // httplib's default SO_REUSEPORT would let a second server share the port and take half the requests.
+  _server->set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  // One request per connection: an idle keep-alive client would otherwise hold up Stop() for seconds.
+  _server->set_keep_alive_max_count(1);
   fs::path root = _options.root;
   _server->Get(".*", [root](const httplib::Request& request, httplib::Response& response) {
     Serve(root, request, response);

@@ -1,0 +1,208 @@
+#include "engine/net/HttpRequest.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "engine/storage/TestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_storage::ReadFile;
+using testing_storage::TestFolder;
+
+std::string Pattern(size_t size) {
+  std::string body(size, '\0');
+  for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 31 + i / 7) & 0xff);
+  return body;
+}
+
+// A real HTTP server on 127.0.0.1 and a free port, with the misbehaviours a download meets in the wild.
+class LoopbackServer {
+ public:
+  static constexpr size_t kBodyBytes = 1 << 20;
+
+  LoopbackServer() : body(Pattern(kBodyBytes)) {
+    // One request per connection: the server stops at once at the end of the test.
+    server.set_keep_alive_max_count(1);
+    server.Get("/good", [this](const auto&, auto& response) { response.set_content(body, "application/octet-stream"); });
+    server.Get("/empty", [](const auto&, auto& response) { response.set_content("", "application/octet-stream"); });
+    server.Get("/big", [](const auto&, auto& response) { response.set_content(std::string(4096, 'b'), "text/plain"); });
+    server.Get("/bigchunked", [](const auto&, auto& response) {
+      response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        std::string part(1024, 'c');
+        for (int i = 0; i < 4; ++i) sink.write(part.data(), part.size());
+        sink.done();
+        return true;
+      });
+    });
+    // Announces the whole length, sends half, then hangs up.
+    server.Get("/truncated", [this](const auto&, auto& response) {
+      response.set_content_provider(body.size(), "application/octet-stream",
+                                    [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                      if (offset >= body.size() / 2) return false;
+                                      return sink.write(body.data(), body.size() / 2);
+                                    });
+    });
+    // Sends half, then goes silent until the test lets it go.
+    server.Get("/stall", [this](const auto&, auto& response) {
+      response.set_content_provider(body.size(), "application/octet-stream",
+                                    [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                      if (offset < body.size() / 2) return sink.write(body.data(), body.size() / 2);
+                                      std::unique_lock lock(mutex);
+                                      released.wait_for(lock, std::chrono::seconds(20), [this] { return isReleased; });
+                                      return false;
+                                    });
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    Release();
+    server.stop();
+    thread.join();
+  }
+  void Release() {
+    std::lock_guard lock(mutex);
+    isReleased = true;
+    released.notify_all();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+  std::string body;
+  httplib::Server server;
+  int port = 0;
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool isReleased = false;
+};
+
+// Polls as the frame loop would, until the predicate holds or 10 s pass.
+template <class Predicate>
+bool PumpUntil(Predicate predicate) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!predicate() && std::chrono::steady_clock::now() < deadline) {
+    engine::HttpRequest::Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return predicate();
+}
+
+TEST(HttpRequest, GoodBodyArrivesInMemoryWithProgress) {
+  LoopbackServer server;
+  auto request = engine::HttpRequest::Get(server.Url("/good"));
+  request->Send();
+  EXPECT_EQ(request->Result(), engine::HttpResult::InProgress);
+  EXPECT_EQ(request->DownloadProgress(), 0.0f);
+  ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+  EXPECT_EQ(request->Result(), engine::HttpResult::Success) << request->Error();
+  EXPECT_EQ(request->ResponseCode(), 200);
+  EXPECT_EQ(request->Text(), server.body);
+  EXPECT_EQ(request->DownloadedBytes(), LoopbackServer::kBodyBytes);
+  EXPECT_EQ(request->TotalBytes(), LoopbackServer::kBodyBytes);
+  EXPECT_EQ(request->DownloadProgress(), 1.0f);
+  EXPECT_EQ(engine::HttpRequest::Running(), 0);
+}
+
+TEST(HttpRequest, DownloadToFileReplacesItOnlyWhenTheWholeBodyArrived) {
+  LoopbackServer server;
+  struct Case {
+    const char* path;
+    std::uint64_t limit;
+    engine::HttpResult result;
+    long code;
+    bool replaced;
+  } cases[] = {
+      {"/good", 200ull << 20, engine::HttpResult::Success, 200, true},
+      {"/empty", 200ull << 20, engine::HttpResult::Success, 200, true},
+      {"/missing", 200ull << 20, engine::HttpResult::ProtocolError, 404, false},
+      {"/truncated", 200ull << 20, engine::HttpResult::ConnectionError, 200, false},
+      {"/big", 1024, engine::HttpResult::DataProcessingError, 200, false},
+      {"/bigchunked", 1024, engine::HttpResult::DataProcessingError, 200, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    TestFolder folder;
+    fs::path file = folder.Write("Neon Tide - Kaiyo Lane", "previous archive");
+    auto request = engine::HttpRequest::Get(server.Url(c.path), {.downloadTo = file, .maxBodyBytes = c.limit});
+    request->Send();
+    ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+    EXPECT_EQ(request->Result(), c.result) << request->Error();
+    EXPECT_EQ(request->ResponseCode(), c.code);
+    EXPECT_EQ(request->Error().empty(), c.result == engine::HttpResult::Success) << request->Error();
+    std::string expected = !c.replaced ? "previous archive" : std::string(c.path) == "/good" ? server.body : "";
+    EXPECT_EQ(ReadFile(file), expected);
+    EXPECT_EQ(folder.List(), std::vector<std::string>{"Neon Tide - Kaiyo Lane"}) << "no temporary left behind";
+  }
+}
+
+TEST(HttpRequest, StalledTransferShowsItsSilenceAndAbortsCleanly) {
+  LoopbackServer server;
+  double now = 100.0;
+  engine::HttpRequest::SetClock([&] { return now; });
+  TestFolder folder;
+  fs::path file = folder.Write("song", "previous archive");
+  auto request = engine::HttpRequest::Get(server.Url("/stall"), {.downloadTo = file});
+  request->Send();
+  ASSERT_TRUE(PumpUntil([&] { return request->DownloadedBytes() >= LoopbackServer::kBodyBytes / 2; }));
+  EXPECT_FLOAT_EQ(request->DownloadProgress(), 0.5f);
+  EXPECT_EQ(request->SecondsSinceLastByte(), 0.0);
+  now += 3.0;
+  for (int i = 0; i < 20; ++i) {
+    engine::HttpRequest::Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_EQ(request->SecondsSinceLastByte(), 3.0);
+
+  request->Abort();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Result(), engine::HttpResult::ConnectionError);
+  EXPECT_EQ(engine::HttpRequest::Running(), 0);
+  EXPECT_EQ(ReadFile(file), "previous archive");
+  EXPECT_EQ(folder.List(), std::vector<std::string>{"song"});
+  request->Abort();  // a second abort, and polls after it, change nothing
+  engine::HttpRequest::Poll();
+  EXPECT_EQ(request->Result(), engine::HttpResult::ConnectionError);
+  engine::HttpRequest::SetClock({});
+}
+
+TEST(HttpRequest, NobodyListeningIsAConnectionError) {
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);  // the port is now free and closed
+
+  auto request = engine::HttpRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x");
+  request->Send();
+  ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+  EXPECT_EQ(request->Result(), engine::HttpResult::ConnectionError);
+  EXPECT_EQ(request->ResponseCode(), 0);
+  EXPECT_FALSE(request->Error().empty());
+}
+
+TEST(HttpRequest, OnlyWebAddressesAreFetched) {
+  TestFolder folder;
+  folder.Write("secret", "local file");
+  auto request = engine::HttpRequest::Get("file://" + (folder / "secret").string());
+  request->Send();
+  ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+  EXPECT_EQ(request->Result(), engine::HttpResult::ConnectionError);
+  EXPECT_TRUE(request->Body().empty());
+}
+
+}  // namespace
