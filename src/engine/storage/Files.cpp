@@ -80,7 +80,10 @@ FileResult Files::WriteReplace(const fs::path& path, std::string_view text) {
 
 ReplacingFile::ReplacingFile(fs::path target) : _target(std::move(target)) {
   // A hidden sibling, so the rename stays inside one file system and listings skip it.
-  std::string pattern = (_target.parent_path() / ("." + _target.filename().string() + ".tmp-XXXXXX")).string();
+  std::string name = ".";
+  name += _target.filename().string();
+  name += ".tmp-XXXXXX";
+  std::string pattern = (_target.parent_path() / name).string();
   _fd = ::mkstemp(pattern.data());
   if (_fd < 0) {
     _error = "cannot create a temporary file beside " + _target.string() + ": " + ErrnoText();

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <optional>
+#include <utility>
 #include <system_error>
 
 #include "engine/core/Assert.h"
@@ -65,12 +67,19 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 }
 
 // Resets on scope exit so a statement never holds a read lock between calls.
-struct StatementReset {
-  sqlite3_stmt* statement;
+class StatementReset {
+ public:
+  explicit StatementReset(sqlite3_stmt* statement) : _statement(statement) {}
+  StatementReset(StatementReset&& other) noexcept : _statement(std::exchange(other._statement, nullptr)) {}
+  StatementReset& operator=(StatementReset&&) = delete;
   ~StatementReset() {
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
+    if (!_statement) return;
+    sqlite3_reset(_statement);
+    sqlite3_clear_bindings(_statement);
   }
+
+ private:
+  sqlite3_stmt* _statement;
 };
 
 }  // namespace
@@ -154,71 +163,75 @@ void PlayerPrefs::Report(const char* what) const {
   Debug::LogError(std::string("Preferences: cannot ") + what + " (" + sqlite3_errmsg(_db) + ").");
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
-  sqlite3_stmt* get = _statements->get;
-  StatementReset reset{get};
+namespace {
+
+// Runs the lookup; the row is readable while the returned guard lives. Null when the key is missing or
+// holds another type.
+std::optional<StatementReset> Fetch(sqlite3_stmt* get, std::string_view key, int type) {
+  std::optional<StatementReset> row(std::in_place, get);
   BindKey(get, key);
-  if (sqlite3_step(get) != SQLITE_ROW || sqlite3_column_type(get, 0) != SQLITE_INTEGER) return defaultValue;
-  return sqlite3_column_int(get, 0);
+  if (sqlite3_step(get) != SQLITE_ROW || sqlite3_column_type(get, 0) != type) return std::nullopt;
+  return row;
+}
+
+}  // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
+  auto row = Fetch(_statements->get, key, SQLITE_INTEGER);
+  return row ? sqlite3_column_int(_statements->get, 0) : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
-  sqlite3_stmt* get = _statements->get;
-  StatementReset reset{get};
-  BindKey(get, key);
-  if (sqlite3_step(get) != SQLITE_ROW || sqlite3_column_type(get, 0) != SQLITE_FLOAT) return defaultValue;
-  return static_cast<float>(sqlite3_column_double(get, 0));
+  auto row = Fetch(_statements->get, key, SQLITE_FLOAT);
+  return row ? static_cast<float>(sqlite3_column_double(_statements->get, 0)) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
-  sqlite3_stmt* get = _statements->get;
-  StatementReset reset{get};
-  BindKey(get, key);
-  if (sqlite3_step(get) != SQLITE_ROW || sqlite3_column_type(get, 0) != SQLITE_TEXT) return std::string(defaultValue);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(get, 0)));
+  auto row = Fetch(_statements->get, key, SQLITE_TEXT);
+  if (!row) return std::string(defaultValue);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statements->get, 0));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(_statements->get, 0)));
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) const {
   sqlite3_stmt* get = _statements->get;
-  StatementReset reset{get};
+  StatementReset reset(get);
   BindKey(get, key);
   return sqlite3_step(get) == SQLITE_ROW;
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
+template <class Bind>
+void PlayerPrefs::Put(std::string_view key, Bind bindValue) {
   sqlite3_stmt* set = _statements->set;
-  StatementReset reset{set};
+  StatementReset reset(set);
   BindKey(set, key);
-  sqlite3_bind_int(set, 2, value);
+  bindValue(set);
   if (sqlite3_step(set) != SQLITE_DONE) Report("save a value");
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  Put(key, [value](sqlite3_stmt* set) { sqlite3_bind_int(set, 2, value); });
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  sqlite3_stmt* set = _statements->set;
-  StatementReset reset{set};
-  BindKey(set, key);
-  sqlite3_bind_double(set, 2, value);
-  if (sqlite3_step(set) != SQLITE_DONE) Report("save a value");
+  Put(key, [value](sqlite3_stmt* set) { sqlite3_bind_double(set, 2, value); });
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  sqlite3_stmt* set = _statements->set;
-  StatementReset reset{set};
-  BindKey(set, key);
-  sqlite3_bind_text(set, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-  if (sqlite3_step(set) != SQLITE_DONE) Report("save a value");
+  Put(key, [value](sqlite3_stmt* set) {
+    sqlite3_bind_text(set, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+  });
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
   sqlite3_stmt* remove = _statements->remove;
-  StatementReset reset{remove};
+  StatementReset reset(remove);
   BindKey(remove, key);
   if (sqlite3_step(remove) != SQLITE_DONE) Report("delete a value");
 }
 
 void PlayerPrefs::DeleteAll() {
-  StatementReset reset{_statements->removeAll};
+  StatementReset reset(_statements->removeAll);
   if (sqlite3_step(_statements->removeAll) != SQLITE_DONE) Report("delete the values");
 }
 

@@ -51,6 +51,8 @@ class PlayerPrefs {
   bool OpenAt(const std::string& location);
   void Close();
   void Report(const char* what) const;
+  template <class Bind>
+  void Put(std::string_view key, Bind bindValue);
 
   sqlite3* _db = nullptr;
   std::unique_ptr<Statements> _statements;

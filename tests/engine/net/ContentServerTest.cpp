@@ -176,7 +176,7 @@ TEST(ServeCommand, ServesAFolderUntilStopped) {
   size_t colon = output.find("127.0.0.1:");
   ASSERT_NE(colon, std::string::npos) << output;
   int port = std::stoi(output.substr(colon + 10));
-  std::string answer = RawGet(port, "/" + engine::Url::EncodePath("Amber - Nils.txt"));
+  std::string answer = RawGet(port, engine::Url::EncodePath("/Amber - Nils.txt"));
   EXPECT_EQ(StatusOf(answer), 200) << answer;
   EXPECT_NE(answer.find("amber"), std::string::npos);
   while (output.find("GET /Amber - Nils.txt 200") == std::string::npos && readSome()) {

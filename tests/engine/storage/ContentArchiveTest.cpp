@@ -12,6 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_storage::ReadFile;
+using testing_storage::PumpUntilDone;
 using testing_storage::TestFolder;
 
 struct Entry {
@@ -32,16 +33,6 @@ fs::path MakeZip(const fs::path& file, const std::vector<Entry>& entries) {
   }
   EXPECT_EQ(zip_close(archive), 0);
   return file;
-}
-
-template <class T>
-bool PumpUntilDone(const std::shared_ptr<engine::AsyncLoad<T>>& load) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!load->IsDone() && std::chrono::steady_clock::now() < deadline) {
-    engine::BackgroundLoads::Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return load->IsDone();
 }
 
 std::string Text(const engine::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }

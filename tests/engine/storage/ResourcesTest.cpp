@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_storage::LogCapture;
+using testing_storage::PumpUntilDone;
 using testing_storage::TestFolder;
 
 // Two roots as the game has them: the source assets, then the build tree's generated ones.
@@ -112,17 +113,6 @@ TEST_F(ResourcesTest, LoadAllUnitesRootsSortedByPathAndSkipsBadFiles) {
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("Songs/Broken.json"), std::string::npos);
   EXPECT_TRUE(engine::Resources::LoadAll<SongFields>("Nothing here").empty());
-}
-
-// Runs frames until the load is delivered, like the game loop would.
-template <class T>
-bool PumpUntilDone(const std::shared_ptr<engine::AsyncLoad<T>>& load) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!load->IsDone() && std::chrono::steady_clock::now() < deadline) {
-    engine::BackgroundLoads::Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return load->IsDone();
 }
 
 TEST_F(ResourcesTest, AsyncLoadCompletesOnTheMainThreadFromPoll) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/storage/BackgroundLoads.h"
 
 namespace testing_storage {
 
@@ -75,5 +78,16 @@ class LogCapture {
   engine::Debug::Sink _previous;
   std::vector<Line> _lines;
 };
+
+// Runs frames until the load is delivered, as the game loop would; gives up after 10 s.
+template <class T>
+bool PumpUntilDone(const std::shared_ptr<engine::AsyncLoad<T>>& load) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!load->IsDone() && std::chrono::steady_clock::now() < deadline) {
+    engine::BackgroundLoads::Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return load->IsDone();
+}
 
 }  // namespace testing_storage
