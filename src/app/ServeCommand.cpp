@@ -38,9 +38,8 @@ int Serve(std::span<const std::string> args) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  engine::ContentServer server({.root = root,
-                                .host = line.Value("host").value_or("127.0.0.1"),
-                                .port = static_cast<int>(port.value_or(8737))});
+  engine::ContentServer server(
+      {.root = root, .host = line.Value("host").value_or("127.0.0.1"), .port = static_cast<int>(port.value_or(8737))});
   std::string error;
   if (!server.Start(error)) {
     std::fprintf(stderr, "pulsehop serve: %s\n", error.c_str());
@@ -57,9 +56,10 @@ int Serve(std::span<const std::string> args) {
 }  // namespace
 
 PH_COMMAND(.name = "serve", .summary = "serve a content folder over HTTP",
-           .usage = "usage: pulsehop serve DIR [--port P] [--host H]\n\n"
-                    "Serves the files inside DIR over HTTP, as song downloads fetch them: only regular files\n"
-                    "inside DIR, no folder listings. One log line per request.\n\n"
-                    "  --port P   port to listen on (default 8737; 0 picks a free one)\n"
-                    "  --host H   address to listen on (default 127.0.0.1, this machine only)",
+           .usage =
+               "usage: pulsehop serve DIR [--port P] [--host H]\n\n"
+               "Serves the files inside DIR over HTTP, as song downloads fetch them: only regular files\n"
+               "inside DIR, no folder listings. One log line per request.\n\n"
+               "  --port P   port to listen on (default 8737; 0 picks a free one)\n"
+               "  --host H   address to listen on (default 127.0.0.1, this machine only)",
            .run = Serve);

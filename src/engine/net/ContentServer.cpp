@@ -88,9 +88,8 @@ bool ContentServer::Start(std::string& error) {
   // One request per connection: an idle keep-alive client would otherwise hold up Stop() for seconds.
   _server->set_keep_alive_max_count(1);
   fs::path root = _options.root;
-  _server->Get(".*", [root](const httplib::Request& request, httplib::Response& response) {
-    Serve(root, request, response);
-  });
+  _server->Get(
+      ".*", [root](const httplib::Request& request, httplib::Response& response) { Serve(root, request, response); });
   auto log = _options.log;
   _server->set_logger([log](const httplib::Request& request, const httplib::Response& response) {
     log(request.method + " " + request.path + " " + std::to_string(response.status));

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <map>
 
+#include "engine/core/Application.h"
 #include "engine/core/Assert.h"
 #include "engine/net/Url.h"
 
@@ -30,7 +31,12 @@ struct HttpDriver {
 
   static HttpDriver& Get() {
     // Never destroyed: a request that outlives main() must still find it in its destructor.
-    static HttpDriver* driver = new HttpDriver;
+    static HttpDriver* driver = [] {
+      auto* created = new HttpDriver;
+      // Transfers move on at the start of every frame; tests without an Application call Poll() themselves.
+      Application::AddPollHook(&HttpRequest::Poll);
+      return created;
+    }();
     return *driver;
   }
 };
@@ -115,8 +121,7 @@ void HttpRequest::Complete(int curlCode) {
   std::string curlText = _curlError[0] ? _curlError : curl_easy_strerror(static_cast<CURLcode>(curlCode));
   Release();
   if (curlCode == CURLE_FILESIZE_EXCEEDED) {
-    Finish(HttpResult::DataProcessingError,
-           "body larger than " + std::to_string(_options.maxBodyBytes) + " bytes");
+    Finish(HttpResult::DataProcessingError, "body larger than " + std::to_string(_options.maxBodyBytes) + " bytes");
   } else if (curlCode == CURLE_WRITE_ERROR && !_refusal.empty()) {
     Finish(HttpResult::DataProcessingError, _refusal);
   } else if (IsHttpError(_responseCode)) {

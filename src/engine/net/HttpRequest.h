@@ -1,8 +1,8 @@
 #pragma once
-// One HTTP GET on libcurl's multi interface. Nothing blocks: HttpRequest::Poll(), called once per frame on
-// the main thread, moves every transfer along, and all state changes happen inside it. The body is kept
-// in memory or streamed to a file; a file download lands under a temporary name and replaces the target
-// only when the whole body has arrived, so a failed or aborted transfer leaves the old file as it was.
+// One HTTP GET on libcurl's multi interface. Nothing blocks: HttpRequest::Poll(), an Application poll hook
+// run once per frame on the main thread, moves every transfer along, and all state changes happen in it. The body is
+// kept in memory or streamed to a file; a file download lands under a temporary name and replaces the target only when
+// the whole body has arrived, so a failed or aborted transfer leaves the old file as it was.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -5,14 +5,13 @@
 // typed data assets (struct with from_json). Audio plugs its decoder in the same way.
 #include <array>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/storage/Files.h"
 

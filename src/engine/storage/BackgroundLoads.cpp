@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Application.h"
+
 namespace engine {
 namespace {
 
@@ -82,6 +84,9 @@ class Pool {
 
 Pool& ThePool() {
   static Pool pool;
+  // The frame loop delivers results from here on; tests without an Application call Poll() themselves.
+  static const auto hook = Application::AddPollHook(&BackgroundLoads::Poll);
+  (void)hook;
   return pool;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Work that must not stall a frame (file reads, archive inflation, decoding) runs on a small pool of
 // worker threads; its result reaches the main thread only through BackgroundLoads::Poll(), which the
-// frame loop calls once per frame. Game code thus never sees a value change under it mid-frame.
+// frame loop calls once per frame (registered as an Application poll hook on first use). Game code thus
+// never sees a value change under it mid-frame.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -11,9 +12,9 @@
 namespace engine {
 
 // The handle of one background load, shared by the caller and the worker.
-class AsyncOperation {
+class LoadHandle {
  public:
-  virtual ~AsyncOperation() = default;
+  virtual ~LoadHandle() = default;
   // 0 to 1, written by the worker; reads 1 once done.
   float Progress() const { return _progress.load(std::memory_order_relaxed); }
   // True from the Poll() that delivered the result on.
@@ -42,7 +43,7 @@ class AsyncOperation {
 };
 
 template <class T>
-class AsyncLoad : public AsyncOperation {
+class AsyncLoad : public LoadHandle {
  public:
   // Set when done; empty when the load failed (see Error()).
   const std::optional<T>& Result() const { return _result; }
@@ -62,7 +63,7 @@ class BackgroundLoads {
   // Runs work on a worker; its result and error text are handed to the load at the next Poll(), and then
   // onDone runs on the main thread (unless the load was cancelled).
   template <class T>
-  static std::shared_ptr<AsyncLoad<T>> Start(std::function<std::optional<T>(AsyncOperation&, std::string& error)> work,
+  static std::shared_ptr<AsyncLoad<T>> Start(std::function<std::optional<T>(LoadHandle&, std::string& error)> work,
                                              std::function<void(AsyncLoad<T>&)> onDone = {}) {
     auto load = std::make_shared<AsyncLoad<T>>();
     Enqueue([load, work = std::move(work), onDone = std::move(onDone)]() mutable {

@@ -54,9 +54,10 @@ std::shared_ptr<ContentArchive> ContentArchive::Open(const fs::path& file, std::
   return opened;
 }
 
-std::shared_ptr<ContentArchive::OpenLoad> ContentArchive::OpenAsync(fs::path file, std::function<void(OpenLoad&)> onDone) {
+std::shared_ptr<ContentArchive::OpenLoad> ContentArchive::OpenAsync(fs::path file,
+                                                                    std::function<void(OpenLoad&)> onDone) {
   return BackgroundLoads::Start<std::shared_ptr<ContentArchive>>(
-      [file = std::move(file)](AsyncOperation&, std::string& error) -> std::optional<std::shared_ptr<ContentArchive>> {
+      [file = std::move(file)](LoadHandle&, std::string& error) -> std::optional<std::shared_ptr<ContentArchive>> {
         auto archive = Open(file, error);
         if (!archive) return std::nullopt;
         return archive;
@@ -76,7 +77,8 @@ std::optional<Bytes> ContentArchive::Read(std::string_view name, std::string* er
   return std::nullopt;
 }
 
-std::optional<Bytes> ContentArchive::ReadIndex(std::uint64_t index, const ArchiveEntry& entry, std::string& error) const {
+std::optional<Bytes> ContentArchive::ReadIndex(std::uint64_t index, const ArchiveEntry& entry,
+                                               std::string& error) const {
   if (entry.size > _entryLimit) {
     error = entry.name + " declares " + std::to_string(entry.size) + " bytes, over the limit of " +
             std::to_string(_entryLimit);
@@ -107,7 +109,7 @@ std::optional<Bytes> ContentArchive::ReadIndex(std::uint64_t index, const Archiv
 }
 
 std::optional<std::vector<Asset>> ContentArchive::LoadAll(std::string& error,
-                                                         const std::function<void(float)>& progress) const {
+                                                          const std::function<void(float)>& progress) const {
   std::uint64_t total = 0;
   for (const ArchiveEntry& entry : _entries) total += entry.size;
   std::uint64_t done = 0;
@@ -130,7 +132,7 @@ std::optional<std::vector<Asset>> ContentArchive::LoadAll(std::string& error,
 
 std::shared_ptr<ContentArchive::AssetsLoad> ContentArchive::LoadAllAsync(std::function<void(AssetsLoad&)> onDone) {
   return BackgroundLoads::Start<std::vector<Asset>>(
-      [self = shared_from_this()](AsyncOperation& load, std::string& error) {
+      [self = shared_from_this()](LoadHandle& load, std::string& error) {
         return self->LoadAll(error, [&load](float p) { load.SetProgress(p); });
       },
       std::move(onDone));

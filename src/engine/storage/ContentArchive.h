@@ -21,8 +21,8 @@ struct zip;
 namespace engine {
 
 struct ArchiveEntry {
-  std::string name;                 // as stored, "/"-separated
-  std::uint64_t size = 0;           // bytes once inflated, as the archive declares it
+  std::string name;                  // as stored, "/"-separated
+  std::uint64_t size = 0;            // bytes once inflated, as the archive declares it
   std::uint64_t compressedSize = 0;  // bytes in the file
 };
 
@@ -54,8 +54,7 @@ class ContentArchive : public std::enable_shared_from_this<ContentArchive> {
 
   // Every entry decoded by its extension (AssetTypes), in archive order. Fails whole on the first entry
   // that cannot be read. progress (0..1, by inflated bytes) may be absent.
-  std::optional<std::vector<Asset>> LoadAll(std::string& error,
-                                            const std::function<void(float)>& progress = {}) const;
+  std::optional<std::vector<Asset>> LoadAll(std::string& error, const std::function<void(float)>& progress = {}) const;
   std::shared_ptr<AssetsLoad> LoadAllAsync(std::function<void(AssetsLoad&)> onDone = {});
 
  private:

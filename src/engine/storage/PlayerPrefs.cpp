@@ -4,8 +4,8 @@
 
 #include <ctime>
 #include <optional>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -27,8 +27,7 @@ struct PlayerPrefs::Statements {
 namespace {
 
 // No declared type on value: SQLite then keeps each value's own type, which GetInt/GetFloat check.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
 // Runs a statement and hands back the first column of its first row.
 bool Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {

@@ -22,7 +22,8 @@ bool IsInsideRoot(const fs::path& relative) {
 
 bool HasExtension(const fs::path& file, std::span<const std::string_view> extensions) {
   std::string extension = file.extension().string();
-  return std::ranges::any_of(extensions, [&](std::string_view wanted) { return wanted.empty() || wanted == extension; });
+  return std::ranges::any_of(extensions,
+                             [&](std::string_view wanted) { return wanted.empty() || wanted == extension; });
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class Resources {
 
   // The file an asset path resolves to, trying each extension in each root.
   static std::optional<std::filesystem::path> FindFile(std::string_view path,
-                                                      std::span<const std::string_view> extensions);
+                                                       std::span<const std::string_view> extensions);
   template <class T>
   static std::optional<std::filesystem::path> Find(std::string_view path) {
     return FindFile(path, AssetLoader<T>::Extensions());
@@ -48,11 +48,12 @@ class Resources {
   // On a worker; onDone runs from BackgroundLoads::Poll() on the main thread. A missing file finishes
   // with no result and no log line, as Load does.
   template <class T>
-  static std::shared_ptr<AsyncLoad<T>> LoadAsync(std::string_view path, std::function<void(AsyncLoad<T>&)> onDone = {}) {
+  static std::shared_ptr<AsyncLoad<T>> LoadAsync(std::string_view path,
+                                                 std::function<void(AsyncLoad<T>&)> onDone = {}) {
     auto file = Find<T>(path);
     std::string name(path);
     return BackgroundLoads::Start<T>(
-        [file, name](AsyncOperation& load, std::string& error) {
+        [file, name](LoadHandle& load, std::string& error) {
           auto value = LoadFrom<T>(file, name, error);
           load.SetProgress(1.0f);
           return value;

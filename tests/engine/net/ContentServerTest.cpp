@@ -1,5 +1,3 @@
-#include "engine/net/ContentServer.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -13,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/net/ContentServer.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/Url.h"
 #include "engine/storage/TestFolder.h"
@@ -120,8 +119,8 @@ TEST(ContentServer, ResolveKeepsToRegularFilesInsideTheRoot) {
     const char* path;
     bool found;
   } cases[] = {
-      {"/a b.txt", true}, {"a b.txt", true},     {"/folder", false},   {"/folder/../a b.txt", false},
-      {"", false},        {"/", false},          {"/nope", false},     {"/etc/passwd", false},
+      {"/a b.txt", true}, {"a b.txt", true}, {"/folder", false}, {"/folder/../a b.txt", false},
+      {"", false},        {"/", false},      {"/nope", false},   {"/etc/passwd", false},
   };
   for (const auto& c : cases) {
     auto file = engine::ContentServer::Resolve(root.Path(), c.path);

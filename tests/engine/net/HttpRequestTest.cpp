@@ -1,5 +1,3 @@
-#include "engine/net/HttpRequest.h"
-
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -11,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/net/HttpRequest.h"
 #include "engine/storage/TestFolder.h"
 
 namespace {
@@ -33,7 +32,8 @@ class LoopbackServer {
   LoopbackServer() : body(Pattern(kBodyBytes)) {
     // One request per connection: the server stops at once at the end of the test.
     server.set_keep_alive_max_count(1);
-    server.Get("/good", [this](const auto&, auto& response) { response.set_content(body, "application/octet-stream"); });
+    server.Get("/good",
+               [this](const auto&, auto& response) { response.set_content(body, "application/octet-stream"); });
     server.Get("/empty", [](const auto&, auto& response) { response.set_content("", "application/octet-stream"); });
     server.Get("/big", [](const auto&, auto& response) { response.set_content(std::string(4096, 'b'), "text/plain"); });
     server.Get("/bigchunked", [](const auto&, auto& response) {

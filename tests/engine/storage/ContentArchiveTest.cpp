@@ -1,18 +1,17 @@
-#include "engine/storage/ContentArchive.h"
-
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <chrono>
 #include <thread>
 
+#include "engine/storage/ContentArchive.h"
 #include "engine/storage/TestFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_storage::ReadFile;
 using testing_storage::PumpUntilDone;
+using testing_storage::ReadFile;
 using testing_storage::TestFolder;
 
 struct Entry {
@@ -41,11 +40,10 @@ class ContentArchiveTest : public ::testing::Test {
  protected:
   TestFolder folder;
   std::string audio = std::string("OggS", 4) + std::string(300000, '\x11');
-  fs::path songFile = MakeZip(folder / "Neon Tide - Kaiyo Lane",
-                              {{"Neon Tide - Kaiyo Lane.txt", "bpm 120\n"},
-                               {"audio/", ""},
-                               {"audio/Neon Tide - Kaiyo Lane.ogg", audio},
-                               {"../../escape.txt", "outside?"}});
+  fs::path songFile = MakeZip(folder / "Neon Tide - Kaiyo Lane", {{"Neon Tide - Kaiyo Lane.txt", "bpm 120\n"},
+                                                                  {"audio/", ""},
+                                                                  {"audio/Neon Tide - Kaiyo Lane.ogg", audio},
+                                                                  {"../../escape.txt", "outside?"}});
 };
 
 TEST_F(ContentArchiveTest, OpensAsyncListsEntriesAndReadsThemIntoMemory) {

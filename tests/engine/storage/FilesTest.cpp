@@ -1,7 +1,6 @@
-#include "engine/storage/Files.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/TestFolder.h"
 

@@ -1,5 +1,3 @@
-#include "engine/storage/PlayerPrefs.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/TestFolder.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "engine/storage/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "engine/storage/Resources.h"
 #include "engine/storage/TestFolder.h"
 
 namespace {
@@ -141,8 +140,8 @@ TEST_F(ResourcesTest, AsyncLoadFailuresAndCancelsAreDelivered) {
   auto missing = engine::Resources::LoadAsync<engine::TextAsset>("Music/Nobody - None");
   auto broken = engine::Resources::LoadAsync<nlohmann::json>("Songs/Broken");
   bool cancelledCalled = false;
-  auto cancelled = engine::Resources::LoadAsync<engine::TextAsset>("Music/Amber - Nils",
-                                                                   [&](auto&) { cancelledCalled = true; });
+  auto cancelled =
+      engine::Resources::LoadAsync<engine::TextAsset>("Music/Amber - Nils", [&](auto&) { cancelledCalled = true; });
   cancelled->Cancel();
   ASSERT_TRUE(PumpUntilDone(missing));
   ASSERT_TRUE(PumpUntilDone(broken));

@@ -58,8 +58,9 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 class LogCapture {
  public:
   LogCapture() {
-    _previous = engine::Debug::SetSink(
-        [this](engine::LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _previous = engine::Debug::SetSink([this](engine::LogLevel level, std::string_view text) {
+      _lines.push_back({level, std::string(text)});
+    });
   }
   ~LogCapture() { engine::Debug::SetSink(std::move(_previous)); }
   struct Line {
