@@ -1,9 +1,8 @@
-#include "levels/HopMusicData.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "levels/BeatMapText.h"
+#include "levels/HopMusicData.h"
 
 namespace Ryzo::Scripts::Levels {
 namespace {
@@ -25,8 +24,8 @@ HopMusicData Level(const std::string& onsets, const std::string& switches = "1,0
     tileValues += (tileValues.empty() ? "" : ",") + onsets.substr(start, end - start) + ",0,0,0";
     start = end + 1;
   }
-  BeatMapText map{.marks = {{"Tile", "timestamp,action,colorChange,dropBeat", tileValues},
-                            {"Switch", "timestamp,type", switches}}};
+  BeatMapText map{
+      .marks = {{"Tile", "timestamp,action,colorChange,dropBeat", tileValues}, {"Switch", "timestamp,type", switches}}};
   return HopMusicData(Parse(map.Text()));
 }
 
@@ -84,8 +83,8 @@ TEST(HopMusicData, LookupsBetweenTimeAndTileIndex) {
     float time;
     float index;
     int next;
-  } cases[] = {{0.75f, 1.5f, 2}, {0.25f, 0.5f, 1}, {-1, 0, 0}, {0, 0, 0}, {2, 3, 3},
-               {1.5f, 3, 3},     {1.0f, 2, 3},     {0.9f, 1.8f, 2}};
+  } cases[] = {{0.75f, 1.5f, 2}, {0.25f, 0.5f, 1}, {-1, 0, 0},   {0, 0, 0},
+               {2, 3, 3},        {1.5f, 3, 3},     {1.0f, 2, 3}, {0.9f, 1.8f, 2}};
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(level.GetIndexWithTimestamp(c.time), c.index) << c.time;
     EXPECT_EQ(level.GetNextIndexWithTimestamp(c.time), c.next) << c.time;
