@@ -106,6 +106,18 @@ TEST_F(SequenceTest, OneLongStepStillPassesEveryItemInOrder) {
   EXPECT_EQ(b, 2.0f);
 }
 
+TEST_F(SequenceTest, HugeStepOverAnEndlessShortSequenceLandsInTheRightPlace) {
+  for (LoopType type : {LoopType::Yoyo, LoopType::Incremental}) {
+    value = 0.0f;
+    Sequence s = engine.CreateSequence();
+    s.Append(Float(1.0f, 0.01f).SetRelative()).SetLoops(-1, type);
+    engine.Step(1000.005f, 1000.005f);  // a hundred thousand passes and a half
+    float expected = type == LoopType::Yoyo ? 0.5f : 100000.5f;
+    EXPECT_NEAR(value, expected, 0.01f + expected * 1e-4f) << static_cast<int>(type);
+    s.Kill();
+  }
+}
+
 TEST_F(SequenceTest, KillAndCompleteReachTheNestedTweens) {
   for (bool complete : {false, true}) {
     float a = 0, b = 0;

@@ -51,6 +51,16 @@ void SequenceCore::Render(int loop, double t, double f, bool callbacks) {
     _head = 0.0;
     _headLoop = 0;
   }
+  // After a very long frame, passes beyond the last few are skipped in pairs (keeping the direction of a
+  // Yoyo); an Incremental sequence still counts them so its values come out right.
+  constexpr int kMaxPassesPerRender = 64;
+  if (loop - _headLoop > kMaxPassesPerRender) {
+    int skip = (loop - _headLoop - kMaxPassesPerRender) / 2 * 2;
+    if (loopType == LoopType::Incremental)
+      for (Item& item : _items)
+        for (int i = 0; i < skip; ++i) item.child->NextCycle();
+    _headLoop += skip;
+  }
   // Finish every loop passed since the last render, so callbacks and children see each pass.
   while (_headLoop < loop) {
     double loopEnd = (loopType == LoopType::Yoyo && _headLoop % 2 == 1) ? 0.0 : _length;
