@@ -67,8 +67,8 @@ void BM_Step500TweensInSequences(benchmark::State& state) {
     auto sequence = tweens.CreateSequence();
     for (int j = 0; j < 10; ++j) {
       int i = s * 10 + j;
-      auto member = tweens.To<float>([&t, i] { return t.floats[i]; }, [&t, i](float v) { t.floats[i] = v; }, 1.0f,
-                                     1.0f);
+      auto member =
+          tweens.To<float>([&t, i] { return t.floats[i]; }, [&t, i](float v) { t.floats[i] = v; }, 1.0f, 1.0f);
       sequence.Insert(0.02f * static_cast<float>(j), member);
     }
     sequence.SetLoops(-1, LoopType::Yoyo);

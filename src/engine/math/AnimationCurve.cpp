@@ -19,8 +19,8 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-  auto at = std::upper_bound(_keys.begin(), _keys.end(), key.time,
-                             [](float t, const Keyframe& k) { return t < k.time; });
+  auto at =
+      std::upper_bound(_keys.begin(), _keys.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
   auto inserted = _keys.insert(at, key);
   return static_cast<int>(inserted - _keys.begin());
 }

@@ -7,7 +7,7 @@
 namespace engine {
 
 struct Keyframe {
-  float time = 0.0f;        // curve time (seconds or a 0..1 fraction, as the owner decides)
+  float time = 0.0f;  // curve time (seconds or a 0..1 fraction, as the owner decides)
   float value = 0.0f;
   float inTangent = 0.0f;   // slope arriving at the key, value per unit of time; infinite means a step
   float outTangent = 0.0f;  // slope leaving the key, value per unit of time; infinite means a step

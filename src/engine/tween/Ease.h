@@ -6,6 +6,8 @@
 
 namespace engine::tween {
 
+// One family per line.
+// clang-format off
 enum class Ease {
   Linear,
   InSine, OutSine, InOutSine,
@@ -19,6 +21,7 @@ enum class Ease {
   InBack, OutBack, InOutBack,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // Eased progress for a fraction t of 0..1: 0 at 0 and 1 at 1; Elastic and Back pass beyond both ends on the
 // way. Fractions outside 0..1 are clamped first.

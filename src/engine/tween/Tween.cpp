@@ -132,6 +132,10 @@ Tween& Tween::SetOwner(std::function<bool()> isAlive) {
   return *this;
 }
 
+Tween& Tween::SetOwner(const Object& owner) {
+  return SetOwner([id = owner.Id()] { return engine::detail::Resolve(id) != nullptr; });
+}
+
 Tween& Tween::OnStart(std::function<void()> callback) {
   if (detail::Playable* p = Resolve(); p && p->alive) p->onStart = std::move(callback);
   return *this;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
@@ -54,6 +56,12 @@ class Tween {
   Tween& SetUpdate(bool unscaledTime);
   // Binds the tween to an owner: once isAlive returns false the tween is killed without completing.
   Tween& SetOwner(std::function<bool()> isAlive);
+  // Binds the tween to a scene object, transform or component: it dies when that is destroyed.
+  Tween& SetOwner(const Object& owner);
+  template <class T>
+  Tween& SetOwner(const Ref<T>& owner) {
+    return SetOwner([owner] { return static_cast<bool>(owner); });
+  }
   Tween& OnStart(std::function<void()> callback);     // once, when the delay is over
   Tween& OnUpdate(std::function<void()> callback);    // each step that changed the value
   Tween& OnComplete(std::function<void()> callback);  // when the last loop ends

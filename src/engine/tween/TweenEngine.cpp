@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/tween/detail/SequenceCore.h"
@@ -28,6 +29,8 @@ TweenEngine::~TweenEngine() = default;
 
 TweenEngine& TweenEngine::Main() {
   static TweenEngine engine;
+  // Hooked into the frame loop the first time anyone tweens; the hook outlives every Application.
+  [[maybe_unused]] static const bool hooked = (Application::SetTweenStep(engine.StepFunction()), true);
   return engine;
 }
 
@@ -221,8 +224,8 @@ Tween TweenEngine::FromTo(T from, T to, float duration, Setter<T> setter) {
   return Handle(t, generation);
 }
 
-#define PH_TWEEN_VALUE(T)                                                                   \
-  template Tween TweenEngine::To<T>(Getter<T>, Setter<T>, T, float);                        \
+#define PH_TWEEN_VALUE(T)                                            \
+  template Tween TweenEngine::To<T>(Getter<T>, Setter<T>, T, float); \
   template Tween TweenEngine::FromTo<T>(T, T, float, Setter<T>);
 PH_TWEEN_VALUE(float)
 PH_TWEEN_VALUE(int)
@@ -232,8 +235,8 @@ PH_TWEEN_VALUE(Color)
 PH_TWEEN_VALUE(glm::quat)
 #undef PH_TWEEN_VALUE
 
-Tween TweenEngine::RotateEuler(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 endDegrees,
-                               float duration, RotateMode mode) {
+Tween TweenEngine::RotateEuler(Getter<glm::vec3> getter, Setter<glm::vec3> setter, glm::vec3 endDegrees, float duration,
+                               RotateMode mode) {
   Tween tween = To<glm::vec3>(std::move(getter), std::move(setter), endDegrees, duration);
   static_cast<detail::ValueTween<glm::vec3>*>(tween.Resolve())->shortestAngles = mode == RotateMode::Fast;
   return tween;
@@ -301,9 +304,15 @@ void TweenEngine::Nest(const Sequence& sequence, const Tween& tween, Place place
   }
   child->hasCarry = false;
   switch (place) {
-    case Place::At: core->Insert(std::max(at, 0.0), child); break;
-    case Place::End: core->Insert(core->Length(), child); break;
-    case Place::WithLast: core->Insert(core->LastInsert(), child); break;
+    case Place::At:
+      core->Insert(std::max(at, 0.0), child);
+      break;
+    case Place::End:
+      core->Insert(core->Length(), child);
+      break;
+    case Place::WithLast:
+      core->Insert(core->LastInsert(), child);
+      break;
     case Place::Start:
       core->Shift(child->Total());
       core->Insert(0.0, child);

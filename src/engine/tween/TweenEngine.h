@@ -10,14 +10,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <random>
 #include <type_traits>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/math/Color.h"
 #include "engine/tween/Sequence.h"
@@ -32,7 +31,7 @@ class SequenceCore;
 
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, glm::vec2> ||
-                     std::same_as<T, glm::vec3> || std::same_as<T, Color> || std::same_as<T, glm::quat>;
+    std::same_as<T, glm::vec3> || std::same_as<T, Color> || std::same_as<T, glm::quat>;
 
 template <class T>
 using Getter = std::type_identity_t<std::function<T()>>;
@@ -46,7 +45,8 @@ class TweenEngine {
   TweenEngine(const TweenEngine&) = delete;
   TweenEngine& operator=(const TweenEngine&) = delete;
 
-  // The game's engine, stepped by the application each frame.
+  // The game's engine. Its first use registers its step with Application::SetTweenStep, so every frame
+  // steps it after the routines and before LateUpdate.
   static TweenEngine& Main();
 
   // Advances every tween by dt seconds of game time, or unscaledDt for tweens set to unscaled time.
@@ -79,10 +79,10 @@ class TweenEngine {
   // Shakes a position, scale or Euler rotation around its value at the start and settles back on it.
   // strength: largest offset per axis (a zero z keeps the shake flat); vibrato: kicks per second;
   // randomness: degrees 0..180 a kick may stray from straight back; fadeOut: kicks shrink to nothing.
-  Tween Shake(Getter<glm::vec3> getter, Setter<glm::vec3> setter, float duration, glm::vec3 strength,
-              int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
-  Tween Shake(Getter<glm::vec3> getter, Setter<glm::vec3> setter, float duration, float strength,
-              int vibrato = 10, float randomness = 90.0f, bool fadeOut = true);
+  Tween Shake(Getter<glm::vec3> getter, Setter<glm::vec3> setter, float duration, glm::vec3 strength, int vibrato = 10,
+              float randomness = 90.0f, bool fadeOut = true);
+  Tween Shake(Getter<glm::vec3> getter, Setter<glm::vec3> setter, float duration, float strength, int vibrato = 10,
+              float randomness = 90.0f, bool fadeOut = true);
   // Calls back once after `delay` seconds.
   Tween DelayedCall(float delay, std::function<void()> callback);
   Sequence CreateSequence();

@@ -1,9 +1,8 @@
-#include "engine/math/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -21,9 +20,9 @@ TEST(AnimationCurve, HermiteBetweenKeys) {
     float t;
     float expected;
   } cases[] = {
-      {&flatEnds, 0.5f, 0.5f},   {&flatEnds, 0.25f, 0.15625f}, {&flatEnds, 0.75f, 0.84375f},
-      {&line, 0.5f, 3.0f},       {&line, 1.5f, 5.0f},          {&bump, 0.5f, 0.25f},
-      {&bump, 0.25f, 0.28125f},  {&spans, 2.5f, 2.5f},         {&spans, 0.5f, 0.5f},
+      {&flatEnds, 0.5f, 0.5f},  {&flatEnds, 0.25f, 0.15625f}, {&flatEnds, 0.75f, 0.84375f},
+      {&line, 0.5f, 3.0f},      {&line, 1.5f, 5.0f},          {&bump, 0.5f, 0.25f},
+      {&bump, 0.25f, 0.28125f}, {&spans, 2.5f, 2.5f},         {&spans, 0.5f, 0.5f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.expected, 1e-5f) << "t=" << c.t;
 }

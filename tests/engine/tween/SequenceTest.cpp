@@ -38,8 +38,8 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceItemsOnTheTimeline) {
   // Steps of 0.05 s land exactly on every boundary, so each event shows the step it fell in.
   Run(4.0, 0.05);
   std::vector<std::string> expected = {
-      "d start 50",  "a start 75",  "b start 75", "d end 100", "b end 125",    "a end 175",
-      "c start 175", "c end 275",   "callback 325", "sequence end 325",
+      "d start 50", "a start 75",  "b start 75", "d end 100",    "b end 125",
+      "a end 175",  "c start 175", "c end 275",  "callback 325", "sequence end 325",
   };
   EXPECT_EQ(events, expected);
   EXPECT_EQ(c, 1.0f);
@@ -63,8 +63,8 @@ TEST_F(SequenceTest, YoyoPlaysTheTimelineBackwardsPausesIncluded) {
   struct Sample {
     double at;
     float expected;
-  } samples[] = {{0.25, 0.0f},  {1.0, -20.0f}, {1.75, -40.0f}, {2.25, -40.0f}, {2.75, -30.0f},
-                 {3.5, 0.0f},   {4.25, 0.0f},  {5.0, -20.0f}};
+  } samples[] = {{0.25, 0.0f},   {1.0, -20.0f}, {1.75, -40.0f}, {2.25, -40.0f},
+                 {2.75, -30.0f}, {3.5, 0.0f},   {4.25, 0.0f},   {5.0, -20.0f}};
   for (const Sample& sample : samples) {
     Run(sample.at - clock, 0.05);
     EXPECT_NEAR(value, sample.expected, 1e-3f) << "at " << sample.at;
@@ -76,9 +76,9 @@ TEST_F(SequenceTest, LoopsRestartRewindOrContinue) {
     LoopType type;
     float atLoop2Quarter;  // 0.25 s into the second pass of a 1 s timeline
     float atEnd;
-    int callbacks;         // forward passes over the callback at 0.5 s
-  } cases[] = {{LoopType::Restart, 2.5f, 10.0f, 3}, {LoopType::Incremental, 12.5f, 30.0f, 3},
-               {LoopType::Yoyo, 7.5f, 10.0f, 2}};
+    int callbacks;  // forward passes over the callback at 0.5 s
+  } cases[] = {
+      {LoopType::Restart, 2.5f, 10.0f, 3}, {LoopType::Incremental, 12.5f, 30.0f, 3}, {LoopType::Yoyo, 7.5f, 10.0f, 2}};
   for (const Case& c : cases) {
     value = 0.0f;
     int callbacks = 0;

@@ -13,9 +13,7 @@ using TweenTest = TweenFixture;
 TEST_F(TweenTest, RunsFromTheGetterValueToTheEndWithEachCallbackOnce) {
   int starts = 0, updates = 0, completes = 0;
   value = 2.0f;
-  Tween t = Float(12.0f, 1.0f).OnStart([&] { ++starts; }).OnUpdate([&] { ++updates; }).OnComplete([&] {
-    ++completes;
-  });
+  Tween t = Float(12.0f, 1.0f).OnStart([&] { ++starts; }).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; });
   Run(0.5);
   EXPECT_NEAR(value, 7.0f, 1e-4f);
   EXPECT_TRUE(t.IsActive());
@@ -149,8 +147,8 @@ TEST_F(TweenTest, KillAndComplete) {
     int starts;
     int completes;
   } cases[] = {
-      {Action::Kill, 1.0, 5.0f, 1, 0},          {Action::KillCompleting, 1.0, 10.0f, 1, 1},
-      {Action::Complete, 1.0, 10.0f, 1, 1},     {Action::KillCompleting, 0.2, 10.0f, 1, 1},
+      {Action::Kill, 1.0, 5.0f, 1, 0},      {Action::KillCompleting, 1.0, 10.0f, 1, 1},
+      {Action::Complete, 1.0, 10.0f, 1, 1}, {Action::KillCompleting, 0.2, 10.0f, 1, 1},
       {Action::Kill, 0.2, 0.0f, 0, 0},
   };
   for (const Case& c : cases) {
@@ -221,8 +219,8 @@ TEST_F(TweenTest, RelativeAndFrom) {
     bool from;
     float jumpsTo;  // value right after building the tween
     float end;
-  } cases[] = {{false, false, 5.0f, 3.0f}, {true, false, 5.0f, 8.0f}, {false, true, 3.0f, 5.0f},
-               {true, true, 8.0f, 5.0f}};
+  } cases[] = {
+      {false, false, 5.0f, 3.0f}, {true, false, 5.0f, 8.0f}, {false, true, 3.0f, 5.0f}, {true, true, 8.0f, 5.0f}};
   for (const Case& c : cases) {
     value = 5.0f;
     Tween t = Float(3.0f, 1.0f);
@@ -306,9 +304,7 @@ TEST_F(TweenTest, CallbacksMayStartAndEndTweensDuringAStep) {
   Float(1.0f, 0.1f).OnUpdate([&] {
     victim.Kill();
     // Enough new tweens to grow the pool while it is being walked.
-    for (int i = 0; i < 64; ++i) engine.FromTo<float>(0.0f, 1.0f, 0.05f, [&](float) {}).OnComplete([&] {
-        ++spawned;
-      });
+    for (int i = 0; i < 64; ++i) engine.FromTo<float>(0.0f, 1.0f, 0.05f, [&](float) {}).OnComplete([&] { ++spawned; });
   });
   Run(0.5);
   EXPECT_FALSE(victim.IsActive());

@@ -46,8 +46,8 @@ class Playable {
   bool completed = false;  // reached the end of its last loop in the current pass
   bool alive = true;       // false once killed or finished; the engine frees it at a safe point
   bool paused = false;
-  bool stepped = false;    // the engine has stepped it; a sequence no longer takes it or changes shape
-  bool hasCarry = false;   // started by a completion during a step: begins with the time it left over
+  bool stepped = false;   // the engine has stepped it; a sequence no longer takes it or changes shape
+  bool hasCarry = false;  // started by a completion during a step: begins with the time it left over
   double carry = 0.0;
   SequenceCore* parent = nullptr;
   int cycle = 0;  // passes of an Incremental parent sequence already played

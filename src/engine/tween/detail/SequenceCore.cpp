@@ -6,8 +6,8 @@
 namespace engine::tween::detail {
 
 void SequenceCore::Insert(double at, Playable* child) {
-  auto where = std::upper_bound(_items.begin(), _items.end(), at,
-                                [](double t, const Item& item) { return t < item.start; });
+  auto where =
+      std::upper_bound(_items.begin(), _items.end(), at, [](double t, const Item& item) { return t < item.start; });
   _items.insert(where, Item{at, child});
   child->parent = this;
   _length = std::max(_length, at + child->Total());

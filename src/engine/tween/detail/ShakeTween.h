@@ -1,9 +1,8 @@
 #pragma once
 // A shake: the value jitters around where it stood when the shake began and settles back there exactly.
 #include <functional>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/tween/detail/Playable.h"
 
@@ -15,11 +14,11 @@ class ShakeTween final : public Playable {
 
   std::function<glm::vec3()> getter;
   std::function<void(glm::vec3)> setter;
-  double duration = 0.0;         // seconds per loop
-  glm::vec3 strength{1.0f};      // largest offset per axis, in the value's own units; 0 keeps an axis still
-  int vibrato = 10;              // direction changes per second
-  float randomness = 90.0f;      // degrees a new direction may stray from straight back (0..180)
-  bool fadeOut = true;           // offsets shrink to nothing over the shake
+  double duration = 0.0;     // seconds per loop
+  glm::vec3 strength{1.0f};  // largest offset per axis, in the value's own units; 0 keeps an axis still
+  int vibrato = 10;          // direction changes per second
+  float randomness = 90.0f;  // degrees a new direction may stray from straight back (0..180)
+  bool fadeOut = true;       // offsets shrink to nothing over the shake
 
   double LoopDuration() const override { return duration; }
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-
 #include <glm/ext/quaternion_exponential.hpp>
+#include <type_traits>
 
 namespace engine::tween::detail {
 namespace {
@@ -65,9 +64,12 @@ template <class T>
 int ValueTween<T>::NetUnitsPerCycle() const {
   // How many single-loop changes one whole run of this tween leaves behind.
   switch (loopType) {
-    case LoopType::Incremental: return std::max(loops, 1);
-    case LoopType::Yoyo: return std::max(loops, 1) % 2;
-    case LoopType::Restart: break;
+    case LoopType::Incremental:
+      return std::max(loops, 1);
+    case LoopType::Yoyo:
+      return std::max(loops, 1) % 2;
+    case LoopType::Restart:
+      break;
   }
   return 1;
 }

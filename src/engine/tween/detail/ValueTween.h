@@ -1,7 +1,6 @@
 #pragma once
 // A tween of one value between a start and an end, read and written through a getter and a setter.
 #include <functional>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -54,11 +53,11 @@ class ValueTween final : public Playable {
   double duration = 0.0;  // seconds per loop
   T start{};
   T end{};
-  T given{};                     // the end value asked for, or the offset when relative
-  bool startFixed = false;       // start given, not read from the getter
-  bool endResolved = false;      // end already worked out (a From tween)
-  bool relative = false;         // given is an offset from the start
-  bool shortestAngles = false;   // Euler degrees: each axis turns the short way
+  T given{};                    // the end value asked for, or the offset when relative
+  bool startFixed = false;      // start given, not read from the getter
+  bool endResolved = false;     // end already worked out (a From tween)
+  bool relative = false;        // given is an offset from the start
+  bool shortestAngles = false;  // Euler degrees: each axis turns the short way
 
   double LoopDuration() const override { return duration; }
   bool MakeRelative(bool isRelative) override;
