@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
 
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
@@ -13,17 +17,25 @@ using Vel_Package::EventID;
 using Vel_Package::VelCallback;
 using Vel_Package::VelEventManager;
 
+class CoinLabel : public engine::Component {
+ public:
+  int updates = 0;
+  void OnCoinChange() { ++updates; }
+};
+
 void EmitToHundredListeners(benchmark::State& state) {
+  engine::Application app;
   VelEventManager::StopAllListeners();
   int counter = 0;
-  bool ownerAlive = true;
+  std::vector<CoinLabel*> labels;
   for (int i = 0; i < 100; ++i) {
-    // Half bound to an owner, like the screens' listeners.
-    if (i % 2 == 0) {
+    // Most bound to a screen component, like the game's listeners; a few free functions.
+    if (i % 10 == 0) {
       VelEventManager::StartListening(EventID::GamePref_OnCoinPlayerChange, [&counter] { ++counter; });
     } else {
-      VelEventManager::StartListening(EventID::GamePref_OnCoinPlayerChange,
-                                      {[&ownerAlive] { return ownerAlive; }, [&counter] { ++counter; }});
+      auto& label = engine::SceneObject::Create("Label " + std::to_string(i)).AddComponent<CoinLabel>();
+      VelEventManager::StartListening(EventID::GamePref_OnCoinPlayerChange, {&label, &CoinLabel::OnCoinChange});
+      labels.push_back(&label);
     }
   }
   // Other names in the table, so the lookup is not in a one-entry map.
@@ -33,6 +45,7 @@ void EmitToHundredListeners(benchmark::State& state) {
   for (auto _ : state) {
     VelEventManager::EmitEvent(EventID::GamePref_OnCoinPlayerChange, std::any(++coins));
     benchmark::DoNotOptimize(counter);
+    benchmark::DoNotOptimize(labels.front()->updates);
   }
   VelEventManager::StopAllListeners();
 }

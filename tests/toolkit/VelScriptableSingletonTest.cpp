@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "LogCapture.h"
+#include "engine/storage/Resources.h"
 
 namespace Vel_Package {
 namespace {
@@ -113,6 +118,33 @@ TEST_F(VelScriptableSingletonTest, TypeIsTheClassNameWithoutNamespace) {
   assets = {{"Vel_Package::Missing", {}}, {"x", {{"type", "Vel_Package::(anonymous namespace)::Missing"}}}};
   LogCapture log;
   EXPECT_EQ(Missing::Instance(), nullptr);
+}
+
+// Through the real resources: typed by file name or by a "type" member, in any folder.
+TEST(VelScriptableSingletonResourcesTest, FindsAssetsInTheBuiltInResources) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("ph_scriptable_" + std::to_string(::getpid()));
+  fs::create_directories(root / "Settings");
+  std::ofstream(root / "Tuning.json") << R"({"speed": 61})";
+  std::ofstream(root / "Settings" / "Run.json") << R"({"type": "Tuning", "speed": 70})";
+  std::ofstream(root / "Settings" / "Notes.txt") << "not an asset";
+  const auto previousRoots = engine::Resources::Roots();
+  engine::Resources::SetRoots({root});
+
+  LogCapture log;
+  using TuningC = Tuning<3>;
+  ASSERT_NE(TuningC::Instance(), nullptr);
+  // Both files are of the type; the resources list paths in order, so the folder's comes first.
+  EXPECT_EQ(TuningC::Instance()->speed, 70.0f);
+  struct Wallet : VelScriptableSingleton<Wallet> {
+    static Wallet FromJson(const nlohmann::json&) { return {}; }
+  };
+  EXPECT_EQ(Wallet::Instance(), nullptr);
+  EXPECT_THAT(log.Texts(), ElementsAre("Multiple instance of the singleton scriptable object found in Resources!",
+                                       "Couldn't find any scriptable in Resources!"));
+
+  engine::Resources::SetRoots(previousRoots);
+  fs::remove_all(root);
 }
 
 }  // namespace

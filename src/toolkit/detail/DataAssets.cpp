@@ -1,9 +1,20 @@
 #include "toolkit/detail/DataAssets.h"
 
+#include <filesystem>
+
+#include "engine/storage/Resources.h"
+
 namespace Vel_Package::detail {
 namespace {
 
-std::vector<DataAsset> BuiltInRootAssets() { return {}; }
+// Like the resources' own load of everything: the root and its folders.
+std::vector<DataAsset> BuiltInRootAssets() {
+  std::vector<DataAsset> assets;
+  for (auto& [path, json] : engine::Resources::LoadAll<nlohmann::json>("")) {
+    assets.push_back({std::filesystem::path(path).stem().string(), std::move(json)});
+  }
+  return assets;
+}
 
 DataAssetSource& Source() {
   static DataAssetSource source;

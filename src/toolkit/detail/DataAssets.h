@@ -14,13 +14,13 @@ struct DataAsset {
   nlohmann::json json;
 };
 
-// Every data asset at the root, in the order the resources list them.
+// Every data asset under the root (its folders included), in the order the resources list them.
 using DataAssetSource = std::function<std::vector<DataAsset>()>;
 // Replaces where the assets come from (tests); returns the previous source. An empty source restores the
 // built-in resources.
 DataAssetSource SetDataAssetSource(DataAssetSource source);
 
-// The root assets of type typeName: those whose "type" member is typeName, and, without a "type" member,
+// The assets of type typeName: those whose "type" member is typeName, and, without a "type" member,
 // the one whose file is named typeName.
 std::vector<nlohmann::json> DataAssetsOfType(std::string_view typeName);
 
