@@ -148,7 +148,7 @@ class Arranger {
         const int stop = finalBar ? 12 : kSteps;
         for (int step = 0; step < stop; ++step) {
           if (roll[static_cast<size_t>(step)] == '.') continue;
-          const float ramp = static_cast<float>(0.45 + 0.55 * (b + step / 16.0) / sec.bars);
+          const float ramp = static_cast<float>(0.45 + 0.55 * (b + step / 16.0) / sec.bars) * (step % 4 == 0 ? 1.0f : 0.7f);
           s_.drums.push_back({.time = StepTime(bar, step), .drum = Drum::Snare, .velocity = ramp * v, .step = step});
         }
         if (!finalBar) AddPattern(Drum::Kick, "x...x...x...x...", bar, 0.85f * v);
@@ -297,7 +297,10 @@ class Arranger {
     if (r_.style == Style::Pop && sec.kind != SectionKind::Intro && sec.kind != SectionKind::Break)
       pattern = big ? "x...x...x...x..." : "x.....x...x.....";
     if (r_.style == Style::Edm && sec.kind == SectionKind::Drop) pattern = "..x...x...x...x.";
-    if (r_.style == Style::Rock && big) pattern = "x.......x.......";
+    if (r_.style == Style::Rock && sec.kind == SectionKind::Chorus) pattern = "x.......x.......";
+    // palm-muted eighths drive the verses and the drop
+    if (r_.style == Style::Rock && (sec.kind == SectionKind::Verse || sec.kind == SectionKind::Drop))
+      pattern = "x.x.x.x.x.x.x.x.";
     const bool lastOfSong = sec.kind == SectionKind::Outro && b == sec.bars - 1;
     for (int step = 0; step < kSteps; ++step) {
       if (pattern[static_cast<size_t>(step)] == '.') continue;
@@ -369,7 +372,7 @@ class Arranger {
           if (index > high) index = high - (index - high);
           const float accent = e % 2 == 0 ? 1.0f : 0.85f;
           s_.lead.push_back({.time = StepTime(bar, 2 * e),
-                             .length = len * 2 * StepDur() * 0.9,
+                             .length = len * 2 * StepDur() * 0.8,
                              .midi = Midi(index),
                              .velocity = accent * (drop ? 1.0f : sec.kind == SectionKind::Chorus ? 0.92f : 0.8f)});
         }

@@ -36,7 +36,11 @@ std::vector<Candidate> Onsets(const Score& score) {
       ++next;
     }
     const double restTo = next < score.lead.size() ? score.lead[next].time : score.length;
-    if (!IsStrongDrum(hit.drum) || hit.step % grid != 0) continue;
+    // in a build the roll runs faster than anyone could hop: only its quarter notes carry tiles
+    const auto section = std::find_if(score.sections.begin(), score.sections.end(),
+                                      [&](const Section& s) { return hit.time >= s.start && hit.time < s.end; });
+    const bool roll = section != score.sections.end() && section->kind == SectionKind::Build;
+    if (!IsStrongDrum(hit.drum) || hit.step % (roll ? 4 : grid) != 0) continue;
     if (hit.time < restFrom + 0.5 * score.beat || hit.time > restTo - score.beat) continue;
     out.push_back({.time = hit.time});
   }

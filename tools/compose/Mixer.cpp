@@ -9,7 +9,7 @@ namespace compose {
 namespace {
 
 constexpr double kTargetLoudnessDb = -15.0;
-constexpr float kCeiling = 0.78f;  // about -2.2 dBFS, leaving room for the codec's overshoot
+constexpr float kCeiling = 0.7f;  // about -3.1 dBFS, leaving room for the codec's overshoot
 
 // Kick-triggered gain dips so the kick speaks through pads and bass.
 void Sidechain(const Score& score, float depth, float recovery, std::initializer_list<Bus*> buses) {
@@ -164,9 +164,9 @@ MasterReport MixAndMaster(const Score& score, Stems& stems, Bus& out) {
   struct Level {
     float drums, bass, chords, lead, wet;
   };
-  const Level level = score.style == Style::Lofi ? Level{0.9f, 0.9f, 0.8f, 0.75f, 0.45f}
-                      : score.style == Style::Rock ? Level{1.0f, 0.8f, 0.75f, 0.8f, 0.3f}
-                                                   : Level{1.0f, 0.8f, 0.7f, 0.8f, 0.35f};
+  const Level level = score.style == Style::Lofi ? Level{0.9f, 0.9f, 0.85f, 0.85f, 0.45f}
+                      : score.style == Style::Rock ? Level{1.0f, 0.8f, 0.8f, 0.9f, 0.3f}
+                                                   : Level{1.0f, 0.8f, 0.8f, 0.9f, 0.35f};
   for (size_t n = 0; n < frames; ++n) {
     const float sendL = 0.3f * stems.chords.l[n] + 0.35f * stems.lead.l[n] + 0.05f * stems.drums.l[n];
     const float sendR = 0.3f * stems.chords.r[n] + 0.35f * stems.lead.r[n] + 0.05f * stems.drums.r[n];

@@ -184,7 +184,7 @@ void Clap(Bus& bus, const DrumHit& hit, Noise& noise) {
   for (size_t n = v.begin; n < v.end; ++n) {
     const float t = (n - v.begin) * kDt;
     // three quick bursts, as several hands never clap at once
-    float env = FastExp(-t / 0.11f);
+    float env = FastExp(-t / 0.08f);
     for (float burst : {0.0f, 0.011f, 0.022f}) {
       if (t >= burst) env += 0.8f * FastExp(-(t - burst) / 0.006f);
     }
@@ -214,7 +214,7 @@ void RenderDrum(Bus& bus, const DrumHit& hit, Style style, Noise& noise) {
       Kick(bus, hit, style, noise);
       break;
     case Drum::Snare:
-      NoiseHit(bus, hit, noise, lofi ? 900.0f : 1400.0f, lofi ? 0.09f : 0.12f, 190.0f, 0.05f, 0.05f, 0.85f);
+      NoiseHit(bus, hit, noise, lofi ? 900.0f : 1400.0f, lofi ? 0.06f : 0.07f, 190.0f, 0.05f, 0.05f, 0.95f);
       break;
     case Drum::Clap:
       Clap(bus, hit, noise);
@@ -370,12 +370,14 @@ void RenderLead(Bus& bus, const Note& note, Style style) {
   const float freq = MidiFreq(note.midi);
   const float hold = static_cast<float>(note.length);
   const float release = style == Style::Lofi ? 0.3f : 0.07f;
-  Voice v = Place(bus, note.time, note.length + release * 6, 0.0f, note.velocity * 0.32f);
+  Voice v = Place(bus, note.time, note.length + release * 6, 0.0f, note.velocity * 0.5f);
   Saw a, b, c;
   b.phase = 0.5f;
   c.phase = 0.25f;
   Svf lp;
   float pc = 0.0f, pm = 0.0f;
+  Noise noise(static_cast<uint32_t>(note.midi) * 7919u + 1u);
+  HighPass pick(2500.0f);
   for (size_t n = v.begin; n < v.end; ++n) {
     const float t = (n - v.begin) * kDt;
     // vibrato only on held notes, after the attack
@@ -408,6 +410,8 @@ void RenderLead(Bus& bus, const Note& note, Style style) {
         break;
     }
     s *= Gate(t, 0.003f, hold, release);
+    // a short bright pick at the start, so every note speaks even over a busy mix
+    if (t < 0.03f) s += 0.5f * pick.Step(noise.Next()) * FastExp(-t / 0.006f);
     bus.l[n] += s * v.gl;
     bus.r[n] += s * v.gr;
   }

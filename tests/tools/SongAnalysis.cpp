@@ -1,0 +1,166 @@
+#include "SongAnalysis.h"
+
+#include <aubio/aubio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace songs {
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> out;
+  std::string piece;
+  std::istringstream in(text);
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(separator, start);
+    out.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 1;
+  }
+  return out;
+}
+
+double Number(const std::string& s) {
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() ? 0.0 : v;
+}
+
+std::vector<float> Mono(const Audio& audio) {
+  std::vector<float> mono(audio.left.size());
+  for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (audio.left[i] + audio.right[i]);
+  return mono;
+}
+
+}  // namespace
+
+double PeakDb(const Audio& audio) {
+  float peak = 1e-9f;
+  for (const auto* ch : {&audio.left, &audio.right}) {
+    for (float x : *ch) peak = std::max(peak, std::fabs(x));
+  }
+  return 20.0 * std::log10(peak);
+}
+
+double DcOffset(const Audio& audio) {
+  double worst = 0.0;
+  for (const auto* ch : {&audio.left, &audio.right}) {
+    double sum = 0.0;
+    for (float x : *ch) sum += x;
+    worst = std::max(worst, std::fabs(sum / std::max<size_t>(1, ch->size())));
+  }
+  return worst;
+}
+
+double LoudnessDb(const Audio& audio, double from, double to) {
+  const size_t block = static_cast<size_t>(0.4 * audio.sampleRate);
+  const size_t begin = static_cast<size_t>(std::max(0.0, from) * audio.sampleRate);
+  const size_t end = std::min(audio.left.size(), static_cast<size_t>(std::min(to, 1e6) * audio.sampleRate));
+  std::vector<double> blocks;
+  for (size_t s = begin; s + block <= end; s += block / 2) {
+    double sum = 0.0;
+    for (size_t i = s; i < s + block; ++i) sum += 0.5 * (audio.left[i] * audio.left[i] + audio.right[i] * audio.right[i]);
+    if (sum / block > 1e-5) blocks.push_back(sum / block);
+  }
+  if (blocks.empty()) return -100.0;
+  double mean = 0.0;
+  for (double b : blocks) mean += b / blocks.size();
+  double gated = 0.0;
+  int count = 0;
+  for (double b : blocks) {
+    if (b > 0.1 * mean) {
+      gated += b;
+      ++count;
+    }
+  }
+  return 10.0 * std::log10(gated / count);
+}
+
+std::vector<double> AubioOnsets(const Audio& audio) {
+  constexpr uint_t kWindow = 1024, kHop = 256;
+  const std::vector<float> mono = Mono(audio);
+  aubio_onset_t* onset = new_aubio_onset("complex", kWindow, kHop, static_cast<uint_t>(audio.sampleRate));
+  fvec_t* in = new_fvec(kHop);
+  fvec_t* out = new_fvec(1);
+  std::vector<double> times;
+  for (size_t start = 0; start + kHop <= mono.size(); start += kHop) {
+    std::copy(mono.begin() + static_cast<long>(start), mono.begin() + static_cast<long>(start + kHop), in->data);
+    aubio_onset_do(onset, in, out);
+    if (out->data[0] != 0) times.push_back(aubio_onset_get_last_s(onset));
+  }
+  del_fvec(out);
+  del_fvec(in);
+  del_aubio_onset(onset);
+  return times;
+}
+
+double AubioTempo(const Audio& audio) {
+  constexpr uint_t kWindow = 1024, kHop = 512;
+  const std::vector<float> mono = Mono(audio);
+  aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, static_cast<uint_t>(audio.sampleRate));
+  fvec_t* in = new_fvec(kHop);
+  fvec_t* out = new_fvec(2);
+  std::vector<double> estimates;
+  for (size_t start = 0; start + kHop <= mono.size(); start += kHop) {
+    std::copy(mono.begin() + static_cast<long>(start), mono.begin() + static_cast<long>(start + kHop), in->data);
+    aubio_tempo_do(tempo, in, out);
+    if (out->data[0] != 0 && aubio_tempo_get_bpm(tempo) > 0) estimates.push_back(aubio_tempo_get_bpm(tempo));
+  }
+  del_fvec(out);
+  del_fvec(in);
+  del_aubio_tempo(tempo);
+  if (estimates.empty()) return 0.0;
+  // the median over every beat: the estimate aubio holds for most of the song
+  std::nth_element(estimates.begin(), estimates.begin() + static_cast<long>(estimates.size() / 2), estimates.end());
+  return estimates[estimates.size() / 2];
+}
+
+std::vector<double> Table::Column(const std::string& name) const {
+  const auto it = std::find(columns.begin(), columns.end(), name);
+  std::vector<double> out;
+  for (const auto& row : rows) out.push_back(it == columns.end() ? 0.0 : Number(row[static_cast<size_t>(it - columns.begin())]));
+  return out;
+}
+
+const Table* BeatMapText::Mark(const std::string& name) const {
+  const auto it = marks.find(name);
+  return it == marks.end() ? nullptr : &it->second;
+}
+
+std::optional<BeatMapText> ReadBeatMap(const std::string& text) {
+  const auto pieces = Split(text, '|');
+  if (pieces.size() < 6) return std::nullopt;
+  BeatMapText map;
+  map.bpm = Number(pieces[0]);
+  map.audioStartTime = Number(pieces[1]);
+  map.runDuration = Number(pieces[2]);
+  map.songName = pieces[3];
+  map.authorName = pieces[4];
+  for (const std::string& markText : Split(pieces[5], '&')) {
+    const auto parts = Split(markText, '#');
+    if (parts.size() < 3) continue;
+    Table table;
+    table.columns = Split(parts[1], ',');
+    const auto values = Split(parts[2], ',');
+    const size_t n = table.columns.size();
+    for (size_t start = 0; start + n <= values.size(); start += n)
+      table.rows.emplace_back(values.begin() + static_cast<long>(start), values.begin() + static_cast<long>(start + n));
+    map.marks.try_emplace(parts[0], std::move(table));
+  }
+  return map;
+}
+
+double FractionalTileIndex(const std::vector<double>& tileTimes, double t) {
+  std::vector<double> times{0.0};
+  times.insert(times.end(), tileTimes.begin(), tileTimes.end());
+  if (t <= times.front()) return 0.0;
+  if (t >= times.back()) return static_cast<double>(times.size() - 1);
+  size_t k = 1;
+  while (t > times[k]) ++k;
+  return static_cast<double>(k - 1) + (t - times[k - 1]) / (times[k] - times[k - 1]);
+}
+
+}  // namespace songs
