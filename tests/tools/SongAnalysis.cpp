@@ -79,38 +79,42 @@ double LoudnessDb(const Audio& audio, double from, double to) {
   return 10.0 * std::log10(gated / count);
 }
 
+// Feeds the mono mix to `step` one hop at a time, as aubio's analysers expect it.
+template <class Step>
+static void ForEachHop(const Audio& audio, uint_t hop, Step step) {
+  const std::vector<float> mono = Mono(audio);
+  fvec_t* in = new_fvec(hop);
+  for (size_t start = 0; start + hop <= mono.size(); start += hop) {
+    std::copy(mono.begin() + static_cast<long>(start), mono.begin() + static_cast<long>(start + hop), in->data);
+    step(in);
+  }
+  del_fvec(in);
+}
+
 std::vector<double> AubioOnsets(const Audio& audio) {
   constexpr uint_t kWindow = 1024, kHop = 256;
-  const std::vector<float> mono = Mono(audio);
   aubio_onset_t* onset = new_aubio_onset("complex", kWindow, kHop, static_cast<uint_t>(audio.sampleRate));
-  fvec_t* in = new_fvec(kHop);
   fvec_t* out = new_fvec(1);
   std::vector<double> times;
-  for (size_t start = 0; start + kHop <= mono.size(); start += kHop) {
-    std::copy(mono.begin() + static_cast<long>(start), mono.begin() + static_cast<long>(start + kHop), in->data);
+  ForEachHop(audio, kHop, [&](fvec_t* in) {
     aubio_onset_do(onset, in, out);
     if (out->data[0] != 0) times.push_back(aubio_onset_get_last_s(onset));
-  }
+  });
   del_fvec(out);
-  del_fvec(in);
   del_aubio_onset(onset);
   return times;
 }
 
 double AubioTempo(const Audio& audio) {
   constexpr uint_t kWindow = 1024, kHop = 512;
-  const std::vector<float> mono = Mono(audio);
   aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, static_cast<uint_t>(audio.sampleRate));
-  fvec_t* in = new_fvec(kHop);
   fvec_t* out = new_fvec(2);
   std::vector<double> estimates;
-  for (size_t start = 0; start + kHop <= mono.size(); start += kHop) {
-    std::copy(mono.begin() + static_cast<long>(start), mono.begin() + static_cast<long>(start + kHop), in->data);
+  ForEachHop(audio, kHop, [&](fvec_t* in) {
     aubio_tempo_do(tempo, in, out);
     if (out->data[0] != 0 && aubio_tempo_get_bpm(tempo) > 0) estimates.push_back(aubio_tempo_get_bpm(tempo));
-  }
+  });
   del_fvec(out);
-  del_fvec(in);
   del_aubio_tempo(tempo);
   if (estimates.empty()) return 0.0;
   // the median over every beat: the estimate aubio holds for most of the song
