@@ -9,11 +9,7 @@
 
 #include "SongAnalysis.h"
 #include "SongFiles.h"
-
-#if __has_include("levels/BeatMapCheck.h")
 #include "levels/BeatMapCheck.h"
-#define PH_HAS_LEVEL_CHECK 1
-#endif
 
 namespace songs {
 namespace {
@@ -138,9 +134,7 @@ TEST_P(SongTest, BothVersionsPassTheLevelRules) {
     const Version& v = LoadVersion(song(), demo);
     SCOPED_TRACE(v.id);
     ASSERT_EQ(v.problem, "");
-#ifdef PH_HAS_LEVEL_CHECK
     EXPECT_EQ(Ryzo::Scripts::Levels::BeatMapCheck::Problems(v.beatMap), std::vector<std::string>{});
-#endif
     const auto map = ReadBeatMap(v.beatMap);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->bpm, song().tempo);
