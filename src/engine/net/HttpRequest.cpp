@@ -57,7 +57,7 @@ HttpRequest::HttpRequest(std::string url, HttpRequestOptions options)
 HttpRequest::~HttpRequest() { Dispose(); }
 
 void HttpRequest::Send() {
-  if (_sent) return;
+  if (_sent || IsDone()) return;
   _sent = true;
   HttpDriver& driver = HttpDriver::Get();
   CURL* easy = curl_easy_init();

@@ -36,7 +36,7 @@ class HttpRequest {
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
 
-  // Starts the transfer; it moves on in Poll(). Sending twice does nothing.
+  // Starts the transfer; it moves on in Poll(). Sending twice, or after Abort(), does nothing.
   void Send();
   bool IsDone() const { return _result != HttpResult::InProgress; }
   HttpResult Result() const { return _result; }

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "engine/storage/AudioAsset.h"
+
 namespace engine {
 namespace {
 
@@ -31,6 +33,8 @@ Registry& TheRegistry() {
     auto* created = new Registry;
     for (std::string_view extension : kTextExtensions)
       created->decoders[std::string(extension)] = &AssetTypes::DecodeAs<TextAsset>;
+    for (std::string_view extension : AssetLoader<ClipAsset>::Extensions())
+      created->decoders[std::string(extension)] = &AssetTypes::DecodeAs<ClipAsset>;
     return created;
   }();
   return *registry;

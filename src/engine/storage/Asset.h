@@ -2,7 +2,7 @@
 // Asset types and how bytes become them. A type T is loadable once AssetLoader<T> is specialised with
 // the file extensions it reads and a Decode function; Decode runs on worker threads, so it must touch no
 // shared state. Specialisations here: TextAsset, raw Bytes, nlohmann::json, and JsonDataLoader<T> for
-// typed data assets (struct with from_json). Audio plugs its decoder in the same way.
+// typed data assets (struct with from_json); audio clips in AudioAsset.h.
 #include <array>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -104,7 +104,8 @@ std::shared_ptr<const T> FindAsset(std::span<const Asset> assets) {
 // Which type an extension decodes to when assets come without a type asked for (archives).
 class AssetTypes {
  public:
-  // Later registrations win an extension. TextAsset is registered from the start.
+  // Later registrations win an extension. TextAsset (.txt .json .csv) and ClipAsset (.ogg .wav .flac
+  // .mp3) are registered from the start.
   template <class T>
   static void Register() {
     for (std::string_view extension : AssetLoader<T>::Extensions()) Add(extension, &DecodeAs<T>);

@@ -47,7 +47,8 @@ std::optional<fs::path> Resources::FindFile(std::string_view path, std::span<con
 }
 
 std::vector<std::pair<std::string, fs::path>> Resources::ListFiles(std::string_view folder,
-                                                                   std::span<const std::string_view> extensions) {
+                                                                   std::span<const std::string_view> extensions,
+                                                                   bool withSubfolders) {
   std::map<std::string, fs::path> found;
   fs::path relativeFolder(folder);
   if (!folder.empty() && !IsInsideRoot(relativeFolder)) return {};
@@ -58,8 +59,14 @@ std::vector<std::pair<std::string, fs::path>> Resources::ListFiles(std::string_v
     for (fs::recursive_directory_iterator it(start, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
       const fs::path& file = it->path();
+      std::error_code entryError;  // apart from ec, which ends the walk
       // Hidden files are temporaries of a write in progress.
-      if (file.filename().string().starts_with(".") || !it->is_regular_file(ec)) continue;
+      if (file.filename().string().starts_with(".")) {
+        if (it->is_directory(entryError)) it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_directory(entryError) && !withSubfolders) it.disable_recursion_pending();
+      if (!it->is_regular_file(entryError)) continue;
       if (!HasExtension(file, extensions)) continue;
       found.try_emplace(file.lexically_relative(root).generic_string(), file);
     }

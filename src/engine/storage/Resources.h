@@ -20,6 +20,7 @@ namespace engine {
 template <class T>
 struct LoadedAsset {
   std::string path;  // relative to its root, with extension
+  std::string name;  // file name without folder and extension, as assets are named
   T asset;
 };
 
@@ -64,23 +65,24 @@ class Resources {
         });
   }
 
-  // Every asset of type T under a folder (and its subfolders), sorted by path. Files that fail to decode
-  // log their line and are left out.
+  // Every asset of type T in a folder ("" for the roots), with its subfolders unless told otherwise,
+  // sorted by path. Files that fail to decode log their line and are left out.
   template <class T>
-  static std::vector<LoadedAsset<T>> LoadAll(std::string_view folder) {
+  static std::vector<LoadedAsset<T>> LoadAll(std::string_view folder, bool withSubfolders = true) {
     std::vector<LoadedAsset<T>> loaded;
-    for (const auto& [relative, file] : ListFiles(folder, AssetLoader<T>::Extensions())) {
+    for (const auto& [relative, file] : ListFiles(folder, AssetLoader<T>::Extensions(), withSubfolders)) {
       std::string error;
-      if (auto value = LoadFrom<T>(file, relative, error)) loaded.push_back({relative, std::move(*value)});
+      if (auto value = LoadFrom<T>(file, relative, error))
+        loaded.push_back({relative, file.stem().string(), std::move(*value)});
       if (!error.empty()) Debug::LogError(error);
     }
     return loaded;
   }
 
-  // (relative path with extension, file) for every file under folder with one of the extensions, first
+  // (relative path with extension, file) for every file in folder with one of the extensions, first
   // root winning, sorted by relative path.
   static std::vector<std::pair<std::string, std::filesystem::path>> ListFiles(
-      std::string_view folder, std::span<const std::string_view> extensions);
+      std::string_view folder, std::span<const std::string_view> extensions, bool withSubfolders = true);
 
  private:
   template <class T>

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/storage/AudioAsset.h"
 #include "engine/storage/ContentArchive.h"
 #include "engine/storage/TestFolder.h"
 
@@ -39,11 +40,12 @@ std::string Text(const engine::Bytes& bytes) { return {bytes.begin(), bytes.end(
 class ContentArchiveTest : public ::testing::Test {
  protected:
   TestFolder folder;
-  std::string audio = std::string("OggS", 4) + std::string(300000, '\x11');
+  std::string audio = testing_storage::Wav(22050, 150000);
   fs::path songFile = MakeZip(folder / "Neon Tide - Kaiyo Lane", {{"Neon Tide - Kaiyo Lane.txt", "bpm 120\n"},
                                                                   {"audio/", ""},
-                                                                  {"audio/Neon Tide - Kaiyo Lane.ogg", audio},
-                                                                  {"../../escape.txt", "outside?"}});
+                                                                  {"audio/Neon Tide - Kaiyo Lane.wav", audio},
+                                                                  {"../../escape.txt", "outside?"},
+                                                                  {"credits.bin", "raw"}});
 };
 
 TEST_F(ContentArchiveTest, OpensAsyncListsEntriesAndReadsThemIntoMemory) {
@@ -54,8 +56,8 @@ TEST_F(ContentArchiveTest, OpensAsyncListsEntriesAndReadsThemIntoMemory) {
 
   std::vector<std::string> names;
   for (const auto& entry : archive->Entries()) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Neon Tide - Kaiyo Lane.txt", "audio/Neon Tide - Kaiyo Lane.ogg",
-                                             "../../escape.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Neon Tide - Kaiyo Lane.txt", "audio/Neon Tide - Kaiyo Lane.wav",
+                                             "../../escape.txt", "credits.bin"}));
   EXPECT_EQ(archive->Entries()[1].size, audio.size());
   EXPECT_LT(archive->Entries()[1].compressedSize, audio.size());
 
@@ -86,16 +88,22 @@ TEST_F(ContentArchiveTest, LoadAllAsyncDecodesEntriesByExtension) {
   }
   ASSERT_TRUE(load->Result()) << load->Error();
   const auto& assets = *load->Result();
-  ASSERT_EQ(assets.size(), 3u);
+  ASSERT_EQ(assets.size(), 4u);
   auto beatMap = engine::FindAsset<engine::TextAsset>(assets);
   ASSERT_TRUE(beatMap);
   EXPECT_EQ(beatMap->name, "Neon Tide - Kaiyo Lane");
   EXPECT_EQ(beatMap->text, "bpm 120\n");
-  // No audio decoder is registered here, so the clip comes as raw bytes under its own name.
-  EXPECT_EQ(assets[1].Name(), "Neon Tide - Kaiyo Lane");
-  ASSERT_TRUE(assets[1].As<engine::Bytes>());
-  EXPECT_EQ(assets[1].As<engine::Bytes>()->size(), audio.size());
+  // The clip is decoded on the worker, ready to play.
+  auto clip = engine::FindAsset<engine::ClipAsset>(assets);
+  ASSERT_TRUE(clip && *clip);
+  EXPECT_EQ((*clip)->name(), "Neon Tide - Kaiyo Lane");
+  EXPECT_EQ((*clip)->frequency(), 22050);
+  EXPECT_EQ((*clip)->samples(), 150000);
   EXPECT_FALSE(assets[1].As<engine::TextAsset>());
+  // Extensions nobody decodes come as raw bytes under their own name.
+  ASSERT_TRUE(assets[3].As<engine::Bytes>());
+  EXPECT_EQ(assets[3].Name(), "credits");
+  EXPECT_EQ(assets[3].Path(), "credits.bin");
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "progress never goes back";
   EXPECT_EQ(load->Progress(), 1.0f);
 }
@@ -106,9 +114,20 @@ TEST_F(ContentArchiveTest, EntryDeclaringMoreThanTheLimitIsRefused) {
   ASSERT_TRUE(archive);
   archive->SetEntryLimit(1000);
   EXPECT_TRUE(archive->Read("Neon Tide - Kaiyo Lane.txt"));
-  EXPECT_FALSE(archive->Read("audio/Neon Tide - Kaiyo Lane.ogg", &error));
+  EXPECT_FALSE(archive->Read("audio/Neon Tide - Kaiyo Lane.wav", &error));
   EXPECT_NE(error.find("over the limit of 1000"), std::string::npos) << error;
   EXPECT_FALSE(archive->LoadAll(error)) << "one refused entry fails the whole load";
+}
+
+TEST_F(ContentArchiveTest, AudioThatDoesNotDecodeFailsTheLoadNamingTheEntry) {
+  fs::path file = MakeZip(folder / "bad audio", {{"map.txt", "bpm 90"}, {"song.ogg", "OggS but not really"}});
+  std::string error;
+  auto archive = engine::ContentArchive::Open(file, error);
+  ASSERT_TRUE(archive) << error;
+  auto load = archive->LoadAllAsync();
+  ASSERT_TRUE(PumpUntilDone(load));
+  EXPECT_FALSE(load->Result());
+  EXPECT_NE(load->Error().find("song.ogg"), std::string::npos) << load->Error();
 }
 
 TEST_F(ContentArchiveTest, DamagedOrForeignFilesFailCleanlyWithAMessage) {

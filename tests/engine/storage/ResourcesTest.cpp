@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/storage/AudioAsset.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/TestFolder.h"
 
@@ -41,7 +42,7 @@ class ResourcesTest : public ::testing::Test {
     source.Write("Music/Neon Tide - Kaiyo Lane.txt", "source beat map");
     generated.Write("Music/Neon Tide - Kaiyo Lane.txt", "generated beat map");
     generated.Write("Music/Amber - Nils.txt", "amber beat map");
-    generated.Write("Music/Amber - Nils.ogg", std::string("OggS\0\x02", 6));
+    generated.Write("Music/Amber - Nils.wav", testing_storage::Wav(44100, 4410));
     generated.Write("Songs/a.json", R"({"assetID": "shadowed", "musicKind": 0})");
     generated.Write("Songs/z.json", R"({"assetID": "Zinc - Ro", "musicKind": 1})");
     engine::Resources::SetRoots({source.Path(), generated.Path()});
@@ -61,9 +62,12 @@ TEST_F(ResourcesTest, FirstRootHoldingAPathWins) {
   ASSERT_TRUE(amber);
   EXPECT_EQ(amber->text, "amber beat map");
   // The same path under another type picks that type's file.
-  auto audio = engine::Resources::Load<engine::Bytes>("Music/Amber - Nils.ogg");
-  ASSERT_TRUE(audio);
-  EXPECT_EQ(audio->size(), 6u);
+  auto clip = engine::Resources::Load<engine::ClipAsset>("Music/Amber - Nils");
+  ASSERT_TRUE(clip);
+  EXPECT_FLOAT_EQ((*clip)->length(), 0.1f);
+  auto raw = engine::Resources::Load<engine::Bytes>("Music/Amber - Nils.wav");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->size(), 44u + 2 * 4410);
   EXPECT_FALSE(engine::Resources::Load<engine::TextAsset>("Music/Nobody - None"));
   EXPECT_FALSE(engine::Resources::Load<engine::TextAsset>("../" + source.Path().filename().string() + "/Songs/b"))
       << "paths stay inside their root";
@@ -111,7 +115,13 @@ TEST_F(ResourcesTest, LoadAllUnitesRootsSortedByPathAndSkipsBadFiles) {
                                            "Songs/b.json=Neon Tide - Kaiyo Lane", "Songs/z.json=Zinc - Ro"}));
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("Songs/Broken.json"), std::string::npos);
+  EXPECT_EQ(songs[0].name, "c");
   EXPECT_TRUE(engine::Resources::LoadAll<SongFields>("Nothing here").empty());
+
+  auto topLevel = engine::Resources::LoadAll<engine::TextAsset>("Songs", false);
+  ids.clear();
+  for (const auto& song : topLevel) ids.push_back(song.name);
+  EXPECT_EQ(ids, (std::vector<std::string>{"Broken", "a", "b", "z"})) << "Drafts/ left out";
 }
 
 TEST_F(ResourcesTest, AsyncLoadCompletesOnTheMainThreadFromPoll) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +80,31 @@ class LogCapture {
   engine::Debug::Sink _previous;
   std::vector<Line> _lines;
 };
+
+// A 16-bit mono PCM WAV file of a quiet ramp.
+inline std::string Wav(int frequency, int frames) {
+  auto u32 = [](std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto u16 = [](std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>(v >> 8);
+  };
+  std::string wav = "RIFF";
+  u32(wav, 36 + 2 * static_cast<std::uint32_t>(frames));
+  wav += "WAVEfmt ";
+  u32(wav, 16);
+  u16(wav, 1);  // PCM
+  u16(wav, 1);  // mono
+  u32(wav, static_cast<std::uint32_t>(frequency));
+  u32(wav, static_cast<std::uint32_t>(frequency) * 2);
+  u16(wav, 2);
+  u16(wav, 16);
+  wav += "data";
+  u32(wav, 2 * static_cast<std::uint32_t>(frames));
+  for (int i = 0; i < frames; ++i) u16(wav, static_cast<std::uint16_t>(i % 1000));
+  return wav;
+}
 
 // Runs frames until the load is delivered, as the game loop would; gives up after 10 s.
 template <class T>

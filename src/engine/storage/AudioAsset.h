@@ -1,0 +1,20 @@
+#pragma once
+// Audio clips as assets: Resources::Load<ClipAsset>("Music/<id>") and the clips inside content
+// archives, decoded on the loading worker so the main thread never waits on a song.
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/storage/Asset.h"
+
+namespace engine {
+
+// Clips are immutable and shared with the mixer, so the asset is the shared handle.
+using ClipAsset = std::shared_ptr<const AudioClip>;
+
+template <>
+struct AssetLoader<ClipAsset> {
+  static std::span<const std::string_view> Extensions();
+  static std::optional<ClipAsset> Decode(const AssetSource& source, std::string& error);
+};
+
+}  // namespace engine
