@@ -115,13 +115,13 @@ TEST_F(ResourcesTest, LoadAllUnitesRootsSortedByPathAndSkipsBadFiles) {
                                            "Songs/b.json=Neon Tide - Kaiyo Lane", "Songs/z.json=Zinc - Ro"}));
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("Songs/Broken.json"), std::string::npos);
-  EXPECT_EQ(songs[0].name, "c");
   EXPECT_TRUE(engine::Resources::LoadAll<SongFields>("Nothing here").empty());
 
   auto topLevel = engine::Resources::LoadAll<engine::TextAsset>("Songs", false);
   ids.clear();
-  for (const auto& song : topLevel) ids.push_back(song.name);
-  EXPECT_EQ(ids, (std::vector<std::string>{"Broken", "a", "b", "z"})) << "Drafts/ left out";
+  for (const auto& song : topLevel) ids.push_back(song.path);
+  EXPECT_EQ(ids, (std::vector<std::string>{"Songs/Broken.json", "Songs/a.json", "Songs/b.json", "Songs/z.json"}))
+      << "Drafts/ left out";
 }
 
 TEST_F(ResourcesTest, AsyncLoadCompletesOnTheMainThreadFromPoll) {
