@@ -13,11 +13,17 @@ void Destroy(Component& component) {
   if (component.IsAlive()) detail::CurrentRuntime().deferredDestroys.push_back(component.Id());
 }
 
-void Destroy(SceneObject& object, float delaySeconds) {
-  if (delaySeconds <= 0.0f) return Destroy(object);
+namespace {
+template <class T>
+void DestroyLater(T& target, float delaySeconds) {
+  if (delaySeconds <= 0.0f) return Destroy(target);
   detail::Runtime& runtime = detail::CurrentRuntime();
-  if (object.IsAlive()) runtime.timedDestroys.push_back({object.Id(), runtime.time + delaySeconds});
+  if (target.IsAlive()) runtime.timedDestroys.push_back({target.Id(), runtime.time + delaySeconds});
 }
+}  // namespace
+
+void Destroy(SceneObject& object, float delaySeconds) { DestroyLater(object, delaySeconds); }
+void Destroy(Component& component, float delaySeconds) { DestroyLater(component, delaySeconds); }
 
 void DestroyImmediate(SceneObject& object) { detail::Lifecycle::DestroyNow(object); }
 void DestroyImmediate(Component& component) { detail::Lifecycle::DestroyNow(component); }
@@ -47,6 +53,11 @@ void ForEachObject(const std::function<bool(SceneObject&)>& visit) {
 }
 
 void Lifecycle::ProcessDestroys(Runtime& runtime) {
+  std::erase_if(runtime.timedDestroys, [&](const TimedDestroy& entry) {
+    if (entry.due > runtime.time) return false;
+    runtime.deferredDestroys.push_back(entry.object);
+    return true;
+  });
   // Destroys asked for by OnDestroy callbacks run in the same pass.
   while (!runtime.deferredDestroys.empty()) {
     std::vector<ObjectId> due = std::move(runtime.deferredDestroys);
@@ -57,14 +68,6 @@ void Lifecycle::ProcessDestroys(Runtime& runtime) {
       else if (auto* component = dynamic_cast<Component*>(target)) DestroyNow(*component);
     }
   }
-  std::vector<ObjectId> timed;
-  std::erase_if(runtime.timedDestroys, [&](const TimedDestroy& entry) {
-    if (entry.due > runtime.time) return false;
-    timed.push_back(entry.object);
-    return true;
-  });
-  for (ObjectId id : timed)
-    if (auto* object = dynamic_cast<SceneObject*>(Resolve(id))) DestroyNow(*object);
 }
 
 }  // namespace detail

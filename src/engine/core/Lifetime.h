@@ -13,6 +13,7 @@ void Destroy(SceneObject& object);
 void Destroy(Component& component);
 // Destroys once delaySeconds of scaled game time have passed, at the end of that frame.
 void Destroy(SceneObject& object, float delaySeconds);
+void Destroy(Component& component, float delaySeconds);
 // Destroys at once: OnDisable, then OnDestroy children first; every Ref to the tree reads empty on
 // return. The memory is released at the end of the frame, so pointers up the stack stay valid.
 void DestroyImmediate(SceneObject& object);

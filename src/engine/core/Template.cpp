@@ -1,5 +1,7 @@
 #include "engine/core/Template.h"
 
+#include <utility>
+
 #include "engine/core/detail/Lifecycle.h"
 
 namespace engine {
@@ -11,4 +13,13 @@ BuildScope::~BuildScope() {
   if (--runtime.buildDepth == 0) detail::Lifecycle::FlushBuild(runtime);
 }
 
+namespace detail {
+
+Scene* SwapBuildTarget(Scene* scene) {
+  Runtime& runtime = CurrentRuntime();
+  PH_ASSERT(!scene || scene->isLoaded(), "objects can only be built into a loaded scene");
+  return std::exchange(runtime.buildTarget, scene);
+}
+
+}  // namespace detail
 }  // namespace engine

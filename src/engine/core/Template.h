@@ -23,6 +23,9 @@ class BuildScope {
 };
 
 namespace detail {
+// Makes scene the home of new root objects until restored; returns the previous home (null: active scene).
+Scene* SwapBuildTarget(Scene* scene);
+
 template <class T>
 SceneObject& RootOf(T& built) {
   if constexpr (std::is_same_v<T, SceneObject>) {
@@ -40,6 +43,16 @@ T& Instantiate(const Template<T>& build, Transform* parent = nullptr) {
   BuildScope scope;
   T& built = build();
   if (parent) detail::RootOf(built).transform().SetParent(parent, false);
+  return built;
+}
+
+// A new copy of the template as a root of the given loaded scene (rather than the active one).
+template <class T>
+T& Instantiate(const Template<T>& build, Scene& scene) {
+  BuildScope scope;
+  Scene* previous = detail::SwapBuildTarget(&scene);
+  T& built = build();
+  detail::SwapBuildTarget(previous);
   return built;
 }
 

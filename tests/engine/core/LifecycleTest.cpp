@@ -210,10 +210,20 @@ TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
 TEST_F(LifecycleTest, TimedDestroyWaitsForScaledTime) {
   SceneObject& object = SceneObject::Create("a");
   engine::Ref<SceneObject> ref(object);
+  engine::Ref<Probe> part(SceneObject::Create("b").AddComponent<Probe>(journal, "b", false));
   engine::Destroy(object, 0.1f);
-  for (int frame = 0; frame < 5; ++frame) app.Step(0.02);
+  engine::Destroy(*part, 0.05f);
+  engine::Time::SetTimeScale(0.5f);
+  auto stepFrames = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) app.Step(0.02);  // 0.01 s of game time each
+  };
+  stepFrames(4);
   EXPECT_TRUE(ref);
-  app.Step(0.02);
+  EXPECT_TRUE(part);
+  stepFrames(3);
+  EXPECT_FALSE(part);
+  EXPECT_TRUE(ref);
+  stepFrames(5);
   EXPECT_FALSE(ref);
 }
 

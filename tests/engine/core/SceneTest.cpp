@@ -5,6 +5,7 @@
 #include "engine/core/Lifetime.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/core/Probe.h"
 
 namespace enginetest {
@@ -128,6 +129,21 @@ TEST_F(SceneTest, DontDestroyOnLoadKeepsTheWholeTreeAcrossSingleLoads) {
   app.Step(kFrame);
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(engine::FindObjectsOfType<Probe>().size(), 2u);
+}
+
+TEST_F(SceneTest, TemplateBuiltIntoAnAdditiveSceneLeavesWithIt) {
+  SceneManager::LoadScene("Menu Scene");
+  SceneManager::LoadScene("Gameplay Scene", LoadSceneMode::Additive);
+  app.Step(kFrame);
+  app.Step(kFrame);
+  engine::Scene& gameplay = *SceneManager::GetSceneByName("Gameplay Scene");
+  const engine::Template<SceneObject> arena = []() -> SceneObject& { return SceneObject::Create("arena"); };
+  engine::Ref<SceneObject> made(engine::Instantiate(arena, gameplay));
+  EXPECT_EQ(&made->scene(), &gameplay);
+  EXPECT_EQ(SceneObject::Create("after").scene().name(), "Menu Scene");  // the active scene again
+
+  Follow(*SceneManager::UnloadSceneAsync(gameplay));
+  EXPECT_FALSE(made);
 }
 
 TEST_F(SceneTest, UnknownOrLastScenesAreRefusedWithAMessage) {
