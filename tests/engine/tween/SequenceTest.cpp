@@ -213,7 +213,12 @@ TEST_F(SequenceTest, EndlessTweenInsideMakesTheSequenceEndless) {
   EXPECT_EQ(s.Duration(), std::numeric_limits<float>::infinity());
   Run(10.5);
   EXPECT_NEAR(value, 0.5f, 1e-3f);
+  s.Complete();
   EXPECT_TRUE(s.IsActive());
+  s.Kill(true);
+  EXPECT_FALSE(s.IsActive());
+  EXPECT_FALSE(s.IsComplete());
+  EXPECT_NEAR(value, 0.5f, 1e-3f);
 }
 
 TEST_F(SequenceTest, PausedSequenceHoldsWhereItIs) {

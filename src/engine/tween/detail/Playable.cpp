@@ -21,7 +21,8 @@ void Fire(std::function<void()>& callback) {
   if (!callback) callback = std::move(running);
 }
 
-bool Playable::IsEndless() const { return loops < 0 && LoopDuration() > 0.0; }
+// Endless loops, or an endless tween inside a sequence.
+bool Playable::IsEndless() const { return std::isinf(Total()); }
 
 double Playable::Total() const {
   double d = LoopDuration();
