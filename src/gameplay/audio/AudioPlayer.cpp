@@ -67,7 +67,8 @@ void AudioPlayer::EndTime() {
 
 void AudioPlayer::PauseAudio() {
   _delayAction.Kill(false);
-  if (engine::Component* hook = _endTimeAction.Get()) engine::Destroy(*hook);
+  // At once: a hook left for the end of the frame would still move the clock one more step.
+  if (engine::Component* hook = _endTimeAction.Get()) engine::DestroyImmediate(*hook);
   _endTimeAction.Reset();
   audioSource->Pause();
   _audioState = Audio::AudioState::Paused;

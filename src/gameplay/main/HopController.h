@@ -145,6 +145,11 @@ class HopController : public engine::Component {
   // Installed on the steering input once the start gate opens; the character replaces it at play start.
   void OnFirstSteering(float position);
   engine::Routine WaitForStartGate();
+  // Init steps that call into the other run components, in their fixed order.
+  void InitComponents();
+  // Shows everything visible at SeekTime before the first frame.
+  void ShowSeekTime();
+  void StartCharacter();
 
   GameState _currentGameState = GameState::Ready;
   float _timePlaying = 0;
