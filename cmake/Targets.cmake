@@ -2,6 +2,10 @@
 
 function(ph_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # GCC 12 reports false overlaps inside libstdc++'s string copies at -O3 (its bug 105651).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # ph_layer(name FOLDERS folder... DEPS target...): a static library of every .cpp below the folders
