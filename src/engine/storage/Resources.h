@@ -20,6 +20,7 @@ namespace engine {
 template <class T>
 struct LoadedAsset {
   std::string path;  // relative to its root, with extension
+  std::string name;  // file name without folder and extension, as assets are named
   T asset;
 };
 
@@ -71,7 +72,8 @@ class Resources {
     std::vector<LoadedAsset<T>> loaded;
     for (const auto& [relative, file] : ListFiles(folder, AssetLoader<T>::Extensions(), withSubfolders)) {
       std::string error;
-      if (auto value = LoadFrom<T>(file, relative, error)) loaded.push_back({relative, std::move(*value)});
+      if (auto value = LoadFrom<T>(file, relative, error))
+        loaded.push_back({relative, file.stem().string(), std::move(*value)});
       if (!error.empty()) Debug::LogError(error);
     }
     return loaded;

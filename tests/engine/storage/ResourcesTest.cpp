@@ -119,8 +119,9 @@ TEST_F(ResourcesTest, LoadAllUnitesRootsSortedByPathAndSkipsBadFiles) {
 
   auto topLevel = engine::Resources::LoadAll<engine::TextAsset>("Songs", false);
   ids.clear();
-  for (const auto& song : topLevel) ids.push_back(song.path);
-  EXPECT_EQ(ids, (std::vector<std::string>{"Songs/Broken.json", "Songs/a.json", "Songs/b.json", "Songs/z.json"}))
+  for (const auto& song : topLevel) ids.push_back(song.path + " " + song.name);
+  EXPECT_EQ(
+      ids, (std::vector<std::string>{"Songs/Broken.json Broken", "Songs/a.json a", "Songs/b.json b", "Songs/z.json z"}))
       << "Drafts/ left out";
 }
 
