@@ -142,6 +142,10 @@ int ComposeAll(const ComposeOptions& options) {
     }
     jobs.push_back({std::move(*recipe.value), std::move(*meta.value)});
   }
+  if (jobs.empty()) {
+    std::fprintf(stderr, "ph_compose: no recipe to compose in %s\n", options.recipes.c_str());
+    return 1;
+  }
   for (const fs::path& dir : {options.music, options.content, options.wav}) {
     if (!dir.empty()) fs::create_directories(dir, ec);
   }
