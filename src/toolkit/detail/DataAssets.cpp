@@ -1,5 +1,7 @@
 #include "toolkit/detail/DataAssets.h"
 
+#include <filesystem>
+
 #include "engine/storage/Resources.h"
 
 namespace Vel_Package::detail {
@@ -8,8 +10,8 @@ namespace {
 // Like the resources' own load of everything: the root and its folders.
 std::vector<DataAsset> BuiltInRootAssets() {
   std::vector<DataAsset> assets;
-  for (auto& loaded : engine::Resources::LoadAll<nlohmann::json>("")) {
-    assets.push_back({std::move(loaded.name), std::move(loaded.asset)});
+  for (auto& [path, json] : engine::Resources::LoadAll<nlohmann::json>("")) {
+    assets.push_back({std::filesystem::path(path).stem().string(), std::move(json)});
   }
   return assets;
 }
