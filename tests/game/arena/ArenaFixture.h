@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/particles/ParticleSystem.h"
