@@ -1,0 +1,90 @@
+#include "scenes/TileTemplate.h"
+
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "gameplay/arena/tile/TileFX.h"
+#include "gameplay/arena/tile/TileGround.h"
+#include "scenes/ThemeTemplates.h"
+#include "toolkit/fade/FadeGroup.h"
+
+namespace Ryzo::Scripts::Scenes {
+
+using engine::ParticleSystem;
+using engine::SceneObject;
+namespace Tile = Gameplay::Arena::Tile;
+
+namespace {
+
+constexpr float kTileSize = 3.975f;  // world units: the landing check's tile width
+
+ParticleSystem& Burst(const char* name, engine::Transform& parent, engine::Color color, int count) {
+  auto& fx = SceneObject::Create(name, &parent).AddComponent<ParticleSystem>();
+  fx.main.loop = false;
+  fx.main.duration = 0.3f;
+  fx.main.startLifetime = 0.5f;
+  fx.main.startColor = color;
+  fx.emission.rateOverTime = {.constant = static_cast<float>(count) / 0.3f};
+  return fx;
+}
+
+engine::SpriteRenderer& Sprite(const char* name, engine::Transform& parent, engine::Color color) {
+  auto& object = SceneObject::Create(name, &parent);
+  object.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // lies flat on the path
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+  sprite.size = {kTileSize, kTileSize};
+  sprite.color = color;
+  return sprite;
+}
+
+Tile::TileHop& BuildTile(const ThemePalette& palette) {
+  auto& object = SceneObject::Create("Tile");
+  Tile::TileHop& tile = object.AddComponent<Tile::TileHop>();
+  auto& visible = SceneObject::Create("Renderers", &object.transform());
+  tile.renderers = &visible.transform();
+
+  Tile::TileGround& ground = object.AddComponent<Tile::TileGround>();
+  for (const ThemeColorSet& set : palette.sets) {
+    // Laid out as the variant's authoring convention expects: glow, light, dark under the first child.
+    auto& variant = SceneObject::Create("Color " + std::to_string(set.id), &visible.transform());
+    auto& parts = SceneObject::Create("Parts", &variant.transform());
+    ParticleSystem& glow = SceneObject::Create("Glow", &parts.transform()).AddComponent<ParticleSystem>();
+    glow.main.startColor = set.glow.WithAlpha(0.6f);
+    glow.main.maxParticles = 12;
+    glow.emission.rateOverTime = {.constant = 4};
+    Sprite("Light", parts.transform(), set.tileLight);
+    Sprite("Dark", parts.transform(), set.tileDark).sortingOrder = 1;
+    variant.AddComponent<Vel_Package::FadeGroup>().Reset();
+    Tile::TileColor& color = variant.AddComponent<Tile::TileColor>();
+    color.Reset();
+    ground.tileColors.emplace_back(color);
+  }
+  tile.tileGround = &ground;
+
+  Tile::TileFX& fx = object.AddComponent<Tile::TileFX>();
+  auto& effects = SceneObject::Create("Effects", &object.transform());
+  const engine::Color glow = palette.sets[0].glow;
+  fx.changeColorFX = &Burst("Change Color", effects.transform(), engine::Color::White(), 10);
+  fx.changeColorFX->main.loop = true;  // a face effect stays on while the tile is in view
+  fx.highlightFX = &Burst("Highlight", effects.transform(), glow, 10);
+  fx.highlightFX->main.loop = true;
+  fx.hitGroundWithColorChangeFX = &Burst("Hit Color Change", effects.transform(), engine::Color::White(), 30);
+  fx.hitGroundWithDropFX = &Burst("Hit Drop", effects.transform(), glow, 20);
+  fx.hitGroundFX = &Burst("Hit", effects.transform(), glow, 12);
+  fx.ballHitFX = &Burst("Ball Hit", effects.transform(), engine::Color::White(), 8);
+  auto& groupFX = effects.AddComponent<Vel_Package::FadeGroup>();
+  groupFX.Reset();
+  fx.groupFX = &groupFX;
+  tile.tileFX = &fx;
+  return tile;
+}
+
+}  // namespace
+
+engine::Template<Tile::TileHop> TileTemplate(Manager::MapType map) {
+  return [&palette = PaletteOf(map)]() -> Tile::TileHop& { return BuildTile(palette); };
+}
+
+}  // namespace Ryzo::Scripts::Scenes
