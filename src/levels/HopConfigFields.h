@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/KeyframeCurve.h"
+#include "engine/math/AnimationCurve.h"
+#include "toolkit/AnimationCurveObject.h"
 
 namespace Ryzo::Scripts::Levels {
 
@@ -16,16 +17,11 @@ struct MultiRange {
     float time = 0;      // seconds of hop
     float distance = 0;  // world units of height
   };
-  KeyframeCurve switchCurve = KeyframeCurve::Linear();  // blend between neighbouring points, over 0 .. 1
+  // Blend between neighbouring points, over 0 .. 1.
+  engine::AnimationCurve switchCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
   float timeScale = 1;
   float distanceScale = 1;
   std::vector<Point> curve;  // sorted by time
-};
-
-// An easing curve with a factor on its values (the end flight's height profile).
-struct ScaledCurve {
-  float valueScale = 1;
-  KeyframeCurve curve;
 };
 
 struct HopConfigFields {
@@ -37,7 +33,7 @@ struct HopConfigFields {
   MultiRange upHeightRange;
   float endHeight = 12;        // world units of rise in the end flight
   float endCurveDuration = 1;  // seconds; kept with the end-flight settings
-  ScaledCurve endCurve;        // end-flight height over its progress 0 .. 1
+  Vel_Package::AnimationCurveObject endCurve;        // end-flight height over its progress 0 .. 1
   float lookAt = 1;            // seconds ahead the camera looks
   float xPositionSmoothness = 7;
   float xPositionEnlarge = 0.67f;
@@ -62,7 +58,7 @@ struct HopConfigFields {
   const MultiRange& UpHeightRange() const { return upHeightRange; }
   float EndHeight() const { return endHeight; }
   float EndCurveDuration() const { return endCurveDuration; }
-  const ScaledCurve& EndCurve() const { return endCurve; }
+  const Vel_Package::AnimationCurveObject& EndCurve() const { return endCurve; }
   float LookAt() const { return lookAt; }
   float XPositionSmoothness() const { return xPositionSmoothness; }
   float XPositionEnlarge() const { return xPositionEnlarge; }

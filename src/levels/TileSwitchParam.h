@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/KeyframeCurve.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace Ryzo::Scripts::Levels {
 
@@ -24,7 +24,7 @@ struct SwitchReplace {
   };
   float ratio = 0;           // chance of this replacement, 0 .. 1
   IntRange range;            // how many following switches it absorbs
-  KeyframeCurve rangeCurve;  // shapes the draw within range, over 0 .. 1
+  engine::AnimationCurve rangeCurve;  // shapes the draw within range, over 0 .. 1
 
   // How many switches to absorb: a draw of the platform's random source through rangeCurve.
   int New() const;

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "levels/HopConfigFields.h"
-#include "levels/KeyframeCurve.h"
 #include "levels/TileSwitchParam.h"
 
 namespace Ryzo::Scripts::Levels {
@@ -79,8 +78,8 @@ TEST(Assets, LoadersRefuseWhatTheyCannotUseAndSkipNotes) {
        "crossDirectionRatio.range: expected 2 whole numbers"},
       {"ratios above one", R"({"crossDirectionRatio": {"ratio": 0.6}, "straightDirectionRatio": {"ratio": 0.6}})",
        "crossDirectionRatio and straightDirectionRatio add up to more than 1"},
-      {"unsorted curve", R"({"straightDirectionRatio": {"rangeCurve": [{"time": 1}, {"time": 0}]}})",
-       "straightDirectionRatio: rangeCurve: keys are not sorted by time"},
+      {"curve key of the wrong type", R"({"straightDirectionRatio": {"rangeCurve": [{"time": 1}, {"value": "0"}]}})",
+       "straightDirectionRatio.rangeCurve[1].value: expected a number"},
       {"beyond float", R"({"tileNoiseXDistance": 1e300})", "tileNoiseXDistance: number out of range"},
   };
   const auto base = nlohmann::json::parse(R"({"speed": [{"speed": 1, "noiseRange": 0.5, "randomRatio": 1}]})");
@@ -101,19 +100,6 @@ TEST(Assets, LoadersRefuseWhatTheyCannotUseAndSkipNotes) {
   EXPECT_EQ(partial->ViewRange(), 14.5f) << "absent fields keep their defaults";
   EXPECT_FALSE(TileSwitchParam::Load("/no/such/asset.json", error));
   EXPECT_EQ(error, "/no/such/asset.json: cannot be read");
-}
-
-TEST(Assets, CurvesInterpolateBetweenKeysAndHoldTheEnds) {
-  const KeyframeCurve linear = KeyframeCurve::Linear();
-  const KeyframeCurve flat{{{0, 0, 0, 0}, {1, 1, 0, 0}}};  // smoothstep
-  const struct {
-    float time, linear, flat;
-  } cases[] = {{-1, 0, 0}, {0, 0, 0}, {0.25f, 0.25f, 0.15625f}, {0.5f, 0.5f, 0.5f}, {1, 1, 1}, {2, 1, 1}};
-  for (const auto& c : cases) {
-    EXPECT_NEAR(linear.Evaluate(c.time), c.linear, 1e-6f) << c.time;
-    EXPECT_NEAR(flat.Evaluate(c.time), c.flat, 1e-6f) << c.time;
-  }
-  EXPECT_EQ(KeyframeCurve{}.Evaluate(0.5f), 0);
 }
 
 }  // namespace

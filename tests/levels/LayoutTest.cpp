@@ -234,9 +234,9 @@ TEST(Layout, SwitchReplacementAbsorbsFollowingSwitchesOfLongOneBeatGroups) {
     for (const auto& s : level.DataSwitches()) kept.push_back(s.tileIndex * 10 + s.type);
     return kept;
   };
-  const SwitchReplace never{.ratio = 0, .range = {1, 1}, .rangeCurve = KeyframeCurve::Linear()};
-  const SwitchReplace crossOne{.ratio = 1, .range = {1, 1}, .rangeCurve = KeyframeCurve::Linear()};
-  const SwitchReplace straightTwo{.ratio = 1, .range = {2, 2}, .rangeCurve = KeyframeCurve::Linear()};
+  const SwitchReplace never{.ratio = 0, .range = {1, 1}, .rangeCurve = engine::AnimationCurve::Linear(0, 0, 1, 1)};
+  const SwitchReplace crossOne{.ratio = 1, .range = {1, 1}, .rangeCurve = engine::AnimationCurve::Linear(0, 0, 1, 1)};
+  const SwitchReplace straightTwo{.ratio = 1, .range = {2, 2}, .rangeCurve = engine::AnimationCurve::Linear(0, 0, 1, 1)};
   // Tile index * 10 + type of the switches left.
   EXPECT_THAT(run(4, 0, 0.5f, crossOne, never), ElementsAre(20, 40));
   EXPECT_THAT(run(5, 0, 0.5f, never, straightTwo), ElementsAre(21, 51));
@@ -257,8 +257,8 @@ TEST(Layout, SwitchReplacementAbsorbsFollowingSwitchesOfLongOneBeatGroups) {
 
 TEST(Layout, ReplacementCountsFollowTheRangeAndCurve) {
   engine::PlatformRandom::Seed(5);
-  SwitchReplace even{.ratio = 1, .range = {1, 3}, .rangeCurve = KeyframeCurve::Linear()};
-  SwitchReplace low{.ratio = 1, .range = {1, 3}, .rangeCurve = {{{0, 0, 0, 0}, {1, 1, 3, 3}}}};
+  SwitchReplace even{.ratio = 1, .range = {1, 3}, .rangeCurve = engine::AnimationCurve::Linear(0, 0, 1, 1)};
+  SwitchReplace low{.ratio = 1, .range = {1, 3}, .rangeCurve = engine::AnimationCurve({{0, 0, 0, 0}, {1, 1, 3, 3}})};
   int counts[2][4] = {};
   for (int i = 0; i < 30000; ++i) {
     ++counts[0][even.New()];

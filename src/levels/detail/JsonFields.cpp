@@ -118,16 +118,15 @@ void JsonFields::Finish() {
   }
 }
 
-void ReadCurve(JsonFields& fields, const char* key, KeyframeCurve& curve) {
-  fields.ReadList<Keyframe>(key, curve.keys, [](JsonFields& item, Keyframe& keyframe) {
+void ReadCurve(JsonFields& fields, const char* key, engine::AnimationCurve& curve) {
+  std::vector<engine::Keyframe> keys;
+  fields.ReadList<engine::Keyframe>(key, keys, [](JsonFields& item, engine::Keyframe& keyframe) {
     item.Read("time", keyframe.time);
     item.Read("value", keyframe.value);
     item.Read("inTangent", keyframe.inTangent);
     item.Read("outTangent", keyframe.outTangent);
   });
-  if (fields.Ok() && !std::is_sorted(curve.keys.begin(), curve.keys.end(),
-                                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; }))
-    fields.Fail(std::string(key) + ": keys are not sorted by time");
+  if (fields.Ok() && !keys.empty()) curve = engine::AnimationCurve(std::move(keys));
 }
 
 std::optional<nlohmann::json> LoadJsonFile(const std::string& path, std::string& error) {

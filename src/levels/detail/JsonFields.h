@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/KeyframeCurve.h"
+#include "engine/math/AnimationCurve.h"
 
 namespace Ryzo::Scripts::Levels::detail {
 
@@ -57,8 +57,8 @@ class JsonFields {
   std::vector<std::string> _read;
 };
 
-// A keyframed curve: an array of {time, value, inTangent, outTangent}, sorted by time.
-void ReadCurve(JsonFields& fields, const char* key, KeyframeCurve& curve);
+// A keyframed curve: an array of {time, value, inTangent, outTangent}.
+void ReadCurve(JsonFields& fields, const char* key, engine::AnimationCurve& curve);
 
 // Parses a whole asset file; none with a message in error.
 std::optional<nlohmann::json> LoadJsonFile(const std::string& path, std::string& error);
