@@ -3,14 +3,20 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPH_FUZZ=ON -DPH_BENCH=OFF
-for target in "$root"/build/fuzz/fuzz_*; do
-  name=$(basename "$target"); name=${name#fuzz_}
+dir="$root/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPH_FUZZ=ON \
+  -DPH_BENCH=OFF >/dev/null
+# Only the fuzz targets and what they link: the rest of the tree is not built with clang here.
+targets=()
+for source in "$root"/tests/fuzz/*.cpp; do targets+=("fuzz_$(basename "$source" .cpp)"); done
+cmake --build "$dir" --parallel "$(nproc)" --target "${targets[@]}"
+for name in "${targets[@]}"; do
+  stem=${name#fuzz_}
   corpus=$(mktemp -d)
-  seeds="$root/tests/fixtures/fuzz/$name"
+  seeds="$root/tests/fixtures/fuzz/$stem"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+  echo "fuzzing $stem for ${seconds}s"
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$dir/$name" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
   rm -rf "$corpus"
 done

@@ -1,5 +1,7 @@
 #include "levels/FuncString.h"
 
+#include <algorithm>
+
 #include "toolkit/VelExtensions.h"
 
 namespace Ryzo::Scripts::Levels {
@@ -67,7 +69,8 @@ int FuncString::ParseInt(std::string_view text) { return Vel_Package::VelExtensi
 float FuncString::ParseFloat(std::string_view text) { return Vel_Package::VelExtensions::TryParseFloat(text, 0.0f); }
 
 std::string FuncString::UnescapeString(std::string_view text) {
-  if (text.find_first_of("%+") == std::string_view::npos) return std::string(text);
+  // A plain loop: find_first_of with a set runs one memchr per character, the bulk of reading a beat map.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '%' || c == '+'; })) return std::string(text);
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

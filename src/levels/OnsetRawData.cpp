@@ -1,5 +1,7 @@
 #include "levels/OnsetRawData.h"
 
+#include <algorithm>
+
 #include "engine/core/Assert.h"
 #include "levels/FuncString.h"
 
@@ -42,13 +44,19 @@ OnsetRawData::Mark::Mark(std::string_view text) {
   hasName = true;
   ForEachPiece(pieces[1], ',', std::string_view::npos,
                [&](std::string_view column) { nameVariables.push_back(FuncString::UnescapeString(column)); });
-  const auto values = Split(pieces[2], ',');
+  // Rows are cut straight from the value piece: only whole rows are kept.
   const std::size_t n = nameVariables.size();
-  valueVariables.reserve(values.size() / n);
-  for (std::size_t start = 0; start + n <= values.size(); start += n) {
-    auto& row = valueVariables.emplace_back();
+  const std::string_view values = pieces[2];
+  const auto valueCount = static_cast<std::size_t>(std::count(values.begin(), values.end(), ',')) + 1;
+  valueVariables.resize(valueCount / n);
+  std::size_t start = 0;
+  for (auto& row : valueVariables) {
     row.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) row.push_back(FuncString::UnescapeString(values[start + k]));
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t end = std::min(values.find(',', start), values.size());
+      row.push_back(FuncString::UnescapeString(values.substr(start, end - start)));
+      start = end + 1;
+    }
   }
 }
 
