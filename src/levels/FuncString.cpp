@@ -1,6 +1,7 @@
 #include "levels/FuncString.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "toolkit/VelExtensions.h"
 
@@ -62,11 +63,27 @@ std::string ReplaceBrokenUtf8(std::string bytes) {
   return fixed;
 }
 
+// Most values are bare numbers ("12.5", "0"): they go straight to from_chars; anything with blanks or a
+// sign takes the general path.
+template <class T>
+bool ParseBare(std::string_view text, T& value) {
+  const auto isPlain = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+  if (text.empty() || !isPlain(text.front()) || !isPlain(text.back())) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
 }  // namespace
 
-int FuncString::ParseInt(std::string_view text) { return Vel_Package::VelExtensions::TryParseInt(text, 0); }
+int FuncString::ParseInt(std::string_view text) {
+  int value = 0;
+  return ParseBare(text, value) ? value : Vel_Package::VelExtensions::TryParseInt(text, 0);
+}
 
-float FuncString::ParseFloat(std::string_view text) { return Vel_Package::VelExtensions::TryParseFloat(text, 0.0f); }
+float FuncString::ParseFloat(std::string_view text) {
+  float value = 0;
+  return ParseBare(text, value) ? value : Vel_Package::VelExtensions::TryParseFloat(text, 0.0f);
+}
 
 std::string FuncString::UnescapeString(std::string_view text) {
   // A plain loop: find_first_of with a set runs one memchr per character, the bulk of reading a beat map.

@@ -119,10 +119,19 @@ int HopMusicData::FlipClampedTileLength(int flipClampedType) {
 
 void HopMusicData::FlipClampedPosition(int index) {
   const float side = X(index) >= 0 ? 1.0f : -1.0f;
-  MoveTo(index, side);
-  MoveTo(index + 1, 0);
-  MoveTo(index + 2, -side);
-  Flip(index + 2);
+  // The three moves and the mirror, with the later tiles shifted in one pass instead of four; each tile
+  // still goes through the same additions in the same order.
+  const float toEdge = side - X(index);
+  const float toMiddle = 0 - (X(index + 1) + toEdge);
+  const float toOpposite = -side - ((X(index + 2) + toEdge) + toMiddle);
+  X(index) = side;
+  X(index + 1) = 0;
+  X(index + 2) = -side;
+  const float pivot = -side;
+  for (auto k = static_cast<std::size_t>(index) + 3; k < _dataTiles.size(); ++k) {
+    float& x = _dataTiles[k].xPosition;
+    x = 2 * pivot - (((x + toEdge) + toMiddle) + toOpposite);
+  }
 }
 
 void HopMusicData::SideSetMidPosition(int index) {

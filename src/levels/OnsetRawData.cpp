@@ -53,7 +53,8 @@ OnsetRawData::Mark::Mark(std::string_view text) {
   for (auto& row : valueVariables) {
     row.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t end = std::min(values.find(',', start), values.size());
+      std::size_t end = start;
+      while (end < values.size() && values[end] != ',') ++end;
       row.push_back(FuncString::UnescapeString(values.substr(start, end - start)));
       start = end + 1;
     }
