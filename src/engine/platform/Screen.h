@@ -1,0 +1,14 @@
+#pragma once
+// Display settings the game asks of the operating system. Main thread only.
+
+namespace engine {
+
+class Screen {
+ public:
+  // Keeps the display from dimming or sleeping while the game runs. Works before or after the window
+  // opens: a later video start keeps the choice.
+  static void SetNeverSleep(bool neverSleep);
+  static bool NeverSleep();
+};
+
+}  // namespace engine
