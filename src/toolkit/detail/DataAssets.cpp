@@ -10,8 +10,8 @@ namespace {
 // Like the resources' own load of everything: the root and its folders.
 std::vector<DataAsset> BuiltInRootAssets() {
   std::vector<DataAsset> assets;
-  for (auto& [path, json] : engine::Resources::LoadAll<nlohmann::json>("")) {
-    assets.push_back({std::filesystem::path(path).stem().string(), std::move(json)});
+  for (auto& loaded : engine::Resources::LoadAll<nlohmann::json>("")) {
+    assets.push_back({std::move(loaded.name), std::move(loaded.asset)});
   }
   return assets;
 }
