@@ -106,6 +106,7 @@ std::vector<double> AubioOnsets(const Audio& audio) {
 }
 
 double AubioTempo(const Audio& audio) {
+  // aubio's own defaults for beat tracking; it reads about 1 to 2 % fast on these songs at this hop
   constexpr uint_t kWindow = 1024, kHop = 512;
   aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, static_cast<uint_t>(audio.sampleRate));
   fvec_t* out = new_fvec(2);
