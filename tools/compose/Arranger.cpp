@@ -89,10 +89,11 @@ class Arranger {
 
   void PickProgressions() {
     const auto& table = r_.isMinor ? kMinorProgressions : kMajorProgressions;
-    verseProg_ = table[static_cast<size_t>(rng_.Below(4))];
-    chorusProg_ = table[static_cast<size_t>(rng_.Below(4))];
-    if (chorusProg_ == verseProg_) chorusProg_ = table[(static_cast<size_t>(rng_.Below(3)) + 1 + 0) % 4];
-    buildProg_ = {3, 3, 4, 4};
+    const int verse = rng_.Below(4);
+    verseProg_ = table[static_cast<size_t>(verse)];
+    // the chorus always moves to another progression than the verse
+    chorusProg_ = table[static_cast<size_t>((verse + 1 + rng_.Below(3)) % 4)];
+    buildProg_ = {3, 3, 4, 4};  // IV and V pull towards the drop
   }
 
   const std::array<int, 4>& ProgressionFor(SectionKind kind) const {
@@ -320,7 +321,7 @@ class Arranger {
   void Lead(const Section& sec) {
     std::span<const std::string_view> pool;
     int low = 4, high = 12;
-    int fromBar = 0, toBar = sec.bars;
+    int toBar = sec.bars;
     switch (sec.kind) {
       case SectionKind::Intro:
       case SectionKind::Build:
@@ -346,7 +347,7 @@ class Arranger {
     }
     const bool drop = sec.kind == SectionKind::Drop;
     int index = (low + high) / 2;
-    for (int phrase = fromBar; phrase < toBar; phrase += 4) {
+    for (int phrase = 0; phrase < toBar; phrase += 4) {
       const std::string_view a = pool[static_cast<size_t>(rng_.Below(static_cast<int>(pool.size())))];
       const std::string_view c = pool[static_cast<size_t>(rng_.Below(static_cast<int>(pool.size())))];
       const std::string_view end =
@@ -413,7 +414,8 @@ class Arranger {
     s_.drums.push_back({.time = t, .drum = Drum::Kick, .velocity = 0.8f});
     s_.drums.push_back({.time = t, .drum = Drum::Crash, .velocity = 0.6f});
     for (int tone : {0, 2, 4}) s_.chords.push_back({.time = t, .length = kTail - 0.5, .midi = Midi(tone) - 12, .velocity = 0.7f});
-    s_.bass.push_back({.time = t, .length = kTail - 0.8, .midi = Midi(0) - 36 + (Midi(0) - 36 < 33 ? 12 : 0), .velocity = 0.7f});
+    const int root = Midi(0) - 36;
+    s_.bass.push_back({.time = t, .length = kTail - 0.8, .midi = root < 33 ? root + 12 : root, .velocity = 0.7f});
   }
 
   const Recipe& r_;
