@@ -4,24 +4,14 @@
 #include "gameplay/main/HopController.h"
 #include "gameplay/map/MapBackgroundColor.h"
 #include "gameplay/map/MapWayColor.h"
+#include "manager/GamePref.h"
 #include "toolkit/random/Random.h"
 
 namespace Ryzo::Scripts::Gameplay::Map {
 
-namespace {
-std::function<MapColorController::SavedColor()>& SavedColorSource() {
-  static std::function<MapColorController::SavedColor()> source;
-  return source;
-}
-}  // namespace
-
-void MapColorController::SetSavedColorSource(std::function<SavedColor()> source) {
-  SavedColorSource() = std::move(source);
-}
-
 void MapColorController::Init() {
-  const auto& source = SavedColorSource();
-  InitFrom(source ? source() : SavedColor{});
+  const Manager::PlayingStatus& status = Manager::GamePref::PlayingStatus();
+  InitFrom({.resetMapColor = status.ResetMapColor, .currentMapColor = status.CurrentMapColor});
 }
 
 void MapColorController::InitFrom(const SavedColor& saved) {

@@ -23,8 +23,6 @@ class MapColorController : public Main::HopChild {
     bool resetMapColor = true;
     int currentMapColor = 0;
   };
-  // Where Init reads that from (the run progress record); a fresh run when unset.
-  static void SetSavedColorSource(std::function<SavedColor()> source);
 
   engine::Ref<Map::EnvironmentController> environmentController;
   std::vector<engine::Ref<MapWayColor>> mapWayColors;
@@ -38,7 +36,7 @@ class MapColorController : public Main::HopChild {
   int CurrentColorID() const { return _currentColorID; }
   void SetCurrentColorID(int id) { _currentColorID = id; }
 
-  // Picks the starting colour set and hides every layer.
+  // Picks the starting colour set (from the run progress record) and hides every layer.
   virtual void Init();
   // Init as if the previous run had left saved.
   void InitFrom(const SavedColor& saved);

@@ -10,6 +10,7 @@
 #include "gameplay/map/MapBackgroundColor.h"
 #include "gameplay/map/MapWayColor.h"
 #include "gameplay/map/MovingTexture.h"
+#include "manager/GamePref.h"
 #include "toolkit/random/Random.h"
 
 namespace arenatest {
@@ -94,6 +95,16 @@ TEST_F(MapThemeTest, RevivedRunKeepsItsSavedColourAndStartsWithEveryLayerHidden)
     EXPECT_FALSE(l.background->gameObject().activeSelf()) << id;
     EXPECT_EQ(l.waySprite->color.a, 0) << id;
   }
+}
+
+TEST_F(MapThemeTest, InitReadsTheSavedColourOfTheRunProgressRecord) {
+  auto& theme = MakeTheme<Map::Map1ColorController>({1, 2, 3, 4});
+  Ryzo::Scripts::Manager::PlayingStatus& status = Ryzo::Scripts::Manager::GamePref::PlayingStatus();
+  status.ResetMapColor = false;
+  status.CurrentMapColor = 4;
+  theme.Init();
+  status.Reset();
+  EXPECT_EQ(theme.CurrentColorID(), 4);
 }
 
 TEST_F(MapThemeTest, StartColourShowsAtOnceWithoutTheIdleEffectWhichComesWithTheFirstCrossFade) {
