@@ -7,13 +7,22 @@
 #include "engine/core/Time.h"
 #include "gameplay/actions/HopActionController.h"
 #include "gameplay/arena/ArenaPathController.h"
+#include "gameplay/arena/decor/ArenaDecorController.h"
+#include "gameplay/arena/decor/ArenaDecorGenerator.h"
+#include "gameplay/arena/tile/ArenaTileController.h"
+#include "gameplay/arena/tile/ArenaTileGenerator.h"
+#include "gameplay/arena/tile/TileHop.h"
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/console/SwipeConsoleController.h"
+#include "gameplay/map/EnvironmentController.h"
+#include "gameplay/map/MapColorController.h"
+#include "gameplay/map/MapWayColor.h"
 #include "levels/BeatMapCheck.h"
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
 #include "toolkit/VelScriptableSingleton.h"
 #include "toolkit/random/FuncMath.h"
+#include "toolkit/random/Random.h"
 
 namespace Ryzo::Scripts::Gameplay::Main {
 
@@ -63,9 +72,26 @@ bool HopController::Init(std::shared_ptr<const Levels::OnsetRawData> onsetRawDat
 
 void HopController::InitComponents() {
   if (arenaPathController) arenaPathController->Init();
+  if (arenaTileGenerator) arenaTileGenerator->Init();
+  if (arenaDecorGenerator) arenaDecorGenerator->Init();
+  if (arenaTileController) arenaTileController->Init();
+  if (arenaDecorController) arenaDecorController->Init();
+  if (mapColorController) mapColorController->Init();
+  InitPlayerComponents();
+
+  if (!mapColorController) return;
+  const int color = mapColorController->CurrentColorID();
+  mapColorController->InitStartColor(color);
+  if (arenaTileController) arenaTileController->InitStartColor(color);
+  if (arenaDecorController) arenaDecorController->InitStartColor(color);
 }
 
-void HopController::ShowSeekTime() {}
+void HopController::InitPlayerComponents() {}
+
+void HopController::ShowSeekTime() {
+  if (arenaTileController) arenaTileController->UpdateTiles();
+  if (arenaDecorController) arenaDecorController->UpdateDecors();
+}
 
 engine::Routine HopController::WaitForStartGate() {
   co_await engine::WaitUntil{[this] {
@@ -109,9 +135,89 @@ void HopController::SetVolume(const Levels::HopMusicData::SongRange& songRange) 
                                       setVolume);
 }
 
-void HopController::SetupHighlightRange() {}
+void HopController::SetupHighlightRange() {
+  auto& ranges = MainData().DataHighLightRanges();
+  if (!ranges || !actionController) return;
+  engine::Ref<HopController> self(this);
+  auto setHighlight = [self](bool active) {
+    if (!self) return;
+    self->_isHighlightActive = active;
+    Map::MapColorController* map = self->mapColorController.Get();
+    if (Map::EnvironmentController* environment = map ? map->EnvironmentController() : nullptr)
+      environment->SetHighlightFX(active);
+  };
+  for (auto& range : *ranges) {
+    range.fromTileIndex = Vel_Package::FuncMath::RoundToInt(MainData().GetIndexWithTimestamp(range.timestamp));
+    range.toTileIndex =
+        Vel_Package::FuncMath::RoundToInt(MainData().GetIndexWithTimestamp(range.timestamp + range.length));
+    actionController->AddHopAction(range.timestamp, [setHighlight] { setHighlight(true); });
+    actionController->AddHopAction(range.timestamp + range.length, [setHighlight] { setHighlight(false); });
+    if (!arenaTileController) continue;
+    for (int k = range.fromTileIndex; k <= range.toTileIndex; ++k) {
+      for (const auto& tile : arenaTileController->TileHops()) {
+        if (tile && tile->Index() == k) {
+          tile->SetTileFaceFX(Arena::Tile::TileFaceFX::Highlight);
+          break;
+        }
+      }
+    }
+  }
+}
 
-void HopController::SetupTile() {}
+int HopController::NextColorID(int current) const {
+  const auto& ways = mapColorController->MapWayColors();
+  if (ways.empty()) return current;
+  const int count = static_cast<int>(ways.size());
+  if (mapColorController->ChangeColorSequentially()) {
+    int position = -1;
+    for (int i = 0; i < count; ++i) {
+      if (ways[static_cast<std::size_t>(i)] && ways[static_cast<std::size_t>(i)]->ColorID() == current) {
+        position = i;
+        break;
+      }
+    }
+    const auto& next = ways[static_cast<std::size_t>((position + 1) % count)];
+    return next ? next->ColorID() : current;
+  }
+  // Themes ship at least two different ids; give up rather than spin on a list that breaks that.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto& entry = ways[static_cast<std::size_t>(Vel_Package::Random::Range(0, count))];
+    if (entry && entry->ColorID() != current) return entry->ColorID();
+  }
+  engine::Debug::LogError("Theme colour list has a single colour id; colours stay as they are.");
+  return current;
+}
+
+void HopController::SetupTile() {
+  if (!arenaTileController) return;
+  using Arena::Tile::TileFaceFX;
+  using Arena::Tile::TileHitGroundFX;
+  std::vector<Arena::Tile::TileHop*> changes;
+  for (const auto& ref : arenaTileController->TileHops()) {
+    Arena::Tile::TileHop* tile = ref.Get();
+    if (!tile) continue;
+    if (tile->IsTileDropBeat()) tile->SetTileHitGroundFX(TileHitGroundFX::Drop);
+    // A revived run changes colour only after its resume point; the saved colour set covers the rest.
+    if (tile->IsTileColorChange() && tile->Timestamp() > _seekTime) changes.push_back(tile);
+  }
+  if (changes.empty() || !mapColorController) return;
+
+  int current = mapColorController->CurrentColorID();
+  for (Arena::Tile::TileHop* tile : changes) {
+    const int next = NextColorID(current);
+    const float at = tile->Timestamp();
+    tile->ChangeColorFirstSetup(next);
+    tile->SetTileFaceFX(TileFaceFX::ChangeColor);
+    tile->SetTileHitGroundFX(TileHitGroundFX::ChangeColor);
+    if (actionController) actionController->AddHopAction(at, [] { PlayVibration(); });
+    mapColorController->UpdateColor(current, next, at);
+    if (arenaDecorController) arenaDecorController->UpdateColor(next, at);
+    arenaTileController->UpdateColor(next, at);
+    current = next;
+  }
+}
+
+void HopController::PlayVibration() {}
 
 void HopController::GameFinish() {
   Vel_Package::VelEventManager::EmitEvent(Vel_Package::EventID::Gameplay_OnEndGameplay);

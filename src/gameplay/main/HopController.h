@@ -150,6 +150,12 @@ class HopController : public engine::Component {
   // Shows everything visible at SeekTime before the first frame.
   void ShowSeekTime();
   void StartCharacter();
+  // Init of the character, camera and score, in that order.
+  void InitPlayerComponents();
+  // The colour set after current: the next in the theme's list, or a random different one.
+  int NextColorID(int current) const;
+  // One pulse at a colour change, honouring the vibration setting.
+  static void PlayVibration();
 
   GameState _currentGameState = GameState::Ready;
   float _timePlaying = 0;
