@@ -21,6 +21,7 @@
 #include "gameplay/map/MapColorController.h"
 #include "gameplay/map/MapWayColor.h"
 #include "levels/OnsetRawData.h"
+#include "manager/GamePref.h"
 #include "levels/TileSwitchParam.h"
 #include "toolkit/random/Random.h"
 
@@ -75,7 +76,17 @@ class ArenaSetupTest : public RunFixture {
     environment->highLightFX = highlight;
     map->environmentController = environment;
   }
-  ~ArenaSetupTest() override { engine::tween::TweenEngine::Main().KillAll(); }
+  ~ArenaSetupTest() override {
+    engine::tween::TweenEngine::Main().KillAll();
+    Ryzo::Scripts::Manager::GamePref::PlayingStatus().Reset();
+  }
+
+  // As a failed run leaves it: the next arena keeps this colour set.
+  static void SavedColour(int id) {
+    auto& status = Ryzo::Scripts::Manager::GamePref::PlayingStatus();
+    status.ResetMapColor = false;
+    status.CurrentMapColor = id;
+  }
 
   void Colours(std::vector<int> ids, bool sequential) {
     for (int id : ids) {
@@ -105,9 +116,8 @@ class ArenaSetupTest : public RunFixture {
 
 TEST_F(ArenaSetupTest, SequentialColoursFollowTheThemeListFromTheStartColour) {
   Colours({3, 5, 8}, true);
-  Map::MapColorController::SetSavedColorSource([] { return Map::MapColorController::SavedColor{false, 5}; });
+  SavedColour(5);
   ASSERT_TRUE(hop.Init(Level(kColourLevel)));
-  Map::MapColorController::SetSavedColorSource(nullptr);
   EXPECT_EQ(map->CurrentColorID(), 5);
   std::vector<int> seen;
   for (float t : {1.0f, 2.0f, 3.0f, 4.0f}) {
@@ -144,10 +154,9 @@ TEST_F(ArenaSetupTest, RandomColoursNeverRepeatTheCurrentOne) {
 
 TEST_F(ArenaSetupTest, RevivedRunChangesColourOnlyAfterItsResumePoint) {
   Colours({3, 5, 8}, true);
-  Map::MapColorController::SetSavedColorSource([] { return Map::MapColorController::SavedColor{false, 3}; });
+  SavedColour(3);
   hop.SetSeekTime(2.0f);  // exactly on the second colour-change tile
   ASSERT_TRUE(hop.Init(Level(kColourLevel)));
-  Map::MapColorController::SetSavedColorSource(nullptr);
   At(2.0f);
   EXPECT_EQ(map->CurrentColorID(), 3) << "the tile at the resume point changes nothing";
   EXPECT_EQ(TileAt(2.0f).HitGroundFX(), Tile::TileHitGroundFX::Normal);
