@@ -99,6 +99,12 @@ ViewId Renderer::AddView(const RenderView& view) {
 
 void Renderer::Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv, Color color, TextureId texture,
                     BlendMode blend, int sortingOrder) {
+  const glm::vec2 uvs[4] = {uv.min, {uv.max.x, uv.min.y}, uv.max, {uv.min.x, uv.max.y}};
+  Push(view, corners, uvs, color, texture, blend, sortingOrder);
+}
+
+void Renderer::Push(ViewId view, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], Color color,
+                    TextureId texture, BlendMode blend, int sortingOrder) {
   if (!_frameOpen) {
     Debug::LogWarning("Quad drawn outside a frame is dropped.");
     return;
@@ -110,10 +116,10 @@ void Renderer::Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv
   // A NaN would break the sort's ordering; such a quad is garbage anyway.
   if (std::isnan(depth)) depth = 0.0f;
   // Texture coordinates flip to GL's t, which starts at the picture's top row.
-  Queued queued{.corners = {{corners[0], {uv.min.x, 1.0f - uv.min.y}, packed, additive},
-                            {corners[1], {uv.max.x, 1.0f - uv.min.y}, packed, additive},
-                            {corners[2], {uv.max.x, 1.0f - uv.max.y}, packed, additive},
-                            {corners[3], {uv.min.x, 1.0f - uv.max.y}, packed, additive}},
+  Queued queued{.corners = {{corners[0], {uvs[0].x, 1.0f - uvs[0].y}, packed, additive},
+                            {corners[1], {uvs[1].x, 1.0f - uvs[1].y}, packed, additive},
+                            {corners[2], {uvs[2].x, 1.0f - uvs[2].y}, packed, additive},
+                            {corners[3], {uvs[3].x, 1.0f - uvs[3].y}, packed, additive}},
                 .texture = texture == kNoTexture ? _white : texture,
                 .blend = blend == BlendMode::Opaque ? BlendMode::Opaque : BlendMode::Alpha,
                 .view = view,
@@ -129,6 +135,11 @@ void Renderer::DrawQuad(ViewId view, const Quad& quad) {
       glm::vec3(m * glm::vec4(-0.5f, -0.5f, 0.0f, 1.0f)), glm::vec3(m * glm::vec4(0.5f, -0.5f, 0.0f, 1.0f)),
       glm::vec3(m * glm::vec4(0.5f, 0.5f, 0.0f, 1.0f)), glm::vec3(m * glm::vec4(-0.5f, 0.5f, 0.0f, 1.0f))};
   Push(view, corners, quad.uv, quad.color, quad.texture, quad.blend, quad.sortingOrder);
+}
+
+void Renderer::DrawCorners(ViewId view, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], Color color,
+                           TextureId texture, BlendMode blend, int sortingOrder) {
+  Push(view, corners, uvs, color, texture, blend, sortingOrder);
 }
 
 void Renderer::DrawText(ViewId view, Font& font, std::string_view utf8, const glm::mat4& transform,

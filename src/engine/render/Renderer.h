@@ -60,6 +60,11 @@ class Renderer {
   void BeginFrame(glm::ivec2 framebufferSize) { BeginFrame(framebufferSize, {0, 0, framebufferSize}); }
   ViewId AddView(const RenderView& view);
   void DrawQuad(ViewId view, const Quad& quad);
+  // A quadrilateral given by its corners (counter-clockwise from the bottom left, in view space) with a
+  // texture coordinate each; for shapes a transformed square cannot make (radial fills, clipped UI).
+  // A triangle repeats its last corner.
+  void DrawCorners(ViewId view, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], Color color,
+                   TextureId texture = kNoTexture, BlendMode blend = BlendMode::Alpha, int sortingOrder = 0);
   // Lays out and draws text in the plane of transform (x right, y up, origin at the anchor point).
   void DrawText(ViewId view, Font& font, std::string_view utf8, const glm::mat4& transform,
                 const TextSettings& settings, Color color = Color::White(), int sortingOrder = 0);
@@ -97,6 +102,8 @@ class Renderer {
     std::uint32_t count;
     std::int32_t last;  // its latest quad (index within the view), -1 while empty
   };
+  void Push(ViewId view, const glm::vec3 (&corners)[4], const glm::vec2 (&uvs)[4], Color color, TextureId texture,
+            BlendMode blend, int sortingOrder);
   void Push(ViewId view, const glm::vec3 (&corners)[4], const UvRect& uv, Color color, TextureId texture,
             BlendMode blend, int sortingOrder);
 

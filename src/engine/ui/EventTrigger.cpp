@@ -1,5 +1,7 @@
 #include "engine/ui/EventTrigger.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void EventTrigger::Raise(EventTriggerType type, const PointerEventData& data) {
@@ -12,6 +14,10 @@ void EventTrigger::Raise(EventTriggerType type, const PointerEventData& data) {
       if (call) call(data);
     }
   }
+}
+
+bool EventTrigger::Handles(EventTriggerType type) const {
+  return std::any_of(triggers.begin(), triggers.end(), [type](const Entry& entry) { return entry.eventID == type; });
 }
 
 }  // namespace engine

@@ -1,23 +1,25 @@
 #pragma once
 // Pointer events on one object: entries pairing an event kind with callbacks. The UI input dispatcher
-// raises them; tests and bots may raise them directly.
+// raises them; tests and bots may raise them directly. A trigger only takes the kinds it has entries
+// for, so a trigger for presses on a row inside a scroll view leaves the drags to the scroll view.
 #include <functional>
 #include <vector>
 
-#include <glm/vec2.hpp>
-
 #include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/PointerEventData.h"
 
 namespace engine {
 
-enum class EventTriggerType { PointerDown, PointerUp };
+enum class EventTriggerType { PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag };
 
-struct PointerEventData {
-  int pointerId = 0;             // finger id, or -1 for the mouse
-  glm::vec2 position{0.0f};      // screen pixels, from the bottom left
-};
-
-class EventTrigger : public Component {
+class EventTrigger : public Component,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler {
  public:
   struct Entry {
     EventTriggerType eventID = EventTriggerType::PointerDown;
@@ -29,8 +31,15 @@ class EventTrigger : public Component {
   // Runs the callbacks of every entry of that kind, entries in order. Nothing while the component is
   // disabled or its object inactive.
   void Raise(EventTriggerType type, const PointerEventData& data = {});
-  void OnPointerDown(const PointerEventData& data) { Raise(EventTriggerType::PointerDown, data); }
-  void OnPointerUp(const PointerEventData& data) { Raise(EventTriggerType::PointerUp, data); }
+  // True when some entry is of that kind.
+  bool Handles(EventTriggerType type) const;
+
+  void OnPointerDown(const PointerEventData& data) override { Raise(EventTriggerType::PointerDown, data); }
+  void OnPointerUp(const PointerEventData& data) override { Raise(EventTriggerType::PointerUp, data); }
+  void OnPointerClick(const PointerEventData& data) override { Raise(EventTriggerType::PointerClick, data); }
+  void OnBeginDrag(const PointerEventData& data) override { Raise(EventTriggerType::BeginDrag, data); }
+  void OnDrag(const PointerEventData& data) override { Raise(EventTriggerType::Drag, data); }
+  void OnEndDrag(const PointerEventData& data) override { Raise(EventTriggerType::EndDrag, data); }
 };
 
 }  // namespace engine
