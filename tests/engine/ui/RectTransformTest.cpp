@@ -1,0 +1,121 @@
+// Layout arithmetic of rectangles against their parents: anchors, pivots, size delta, nesting, and
+// children following a parent that changes size.
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace uitest {
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
+
+struct LayoutCase {
+  const char* name;
+  glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+  Rect world;  // expected, inside a 1000 x 500 parent whose bottom-left corner is at (0, 0)
+};
+
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
+ protected:
+  engine::Application app;
+};
+
+TEST_P(LayoutTest, PlacesTheRectangleInItsParent) {
+  const LayoutCase& c = GetParam();
+  RectTransform& parent = engine::CreateUIObject("parent");
+  parent.SetPivot({0, 0});
+  parent.SetSizeDelta({1000, 500});
+  parent.SetLocalPosition({0, 0, 0});
+  RectTransform& child = engine::CreateUIObject("child", &parent);
+  child.SetAnchors(c.anchorMin, c.anchorMax);
+  child.SetPivot(c.pivot);
+  child.SetSizeDelta(c.sizeDelta);
+  child.SetAnchoredPosition(c.anchoredPosition);
+  ExpectRect(child.WorldRect(), c.world);
+  EXPECT_NEAR(child.anchoredPosition().x, c.anchoredPosition.x, 1e-3f);
+  EXPECT_NEAR(child.anchoredPosition().y, c.anchoredPosition.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutTest,
+    ::testing::Values(
+        LayoutCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {450, 225, 100, 50}},
+        LayoutCase{"centred_moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, -20}, {460, 205, 100, 50}},
+        LayoutCase{"top_right_corner_pivot", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {0, 0}, {800, 400, 200, 100}},
+        LayoutCase{"bottom_left_inset", {0, 0}, {0, 0}, {0, 0}, {200, 100}, {20, 30}, {20, 30, 200, 100}},
+        LayoutCase{"stretch_full", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1000, 500}},
+        LayoutCase{"stretch_with_margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0}, {20, 10, 960, 480}},
+        LayoutCase{"top_bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 80}, {0, 0}, {0, 420, 1000, 80}},
+        LayoutCase{"left_half_pivot_left", {0, 0}, {0.5f, 1}, {0, 0.5f}, {0, 0}, {5, 0}, {5, 0, 500, 500}},
+        LayoutCase{"pivot_off_centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {100, 100}, {0, 0}, {475, 175, 100, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RectTransformTest, NestedStretchedRectanglesAndParentResize) {
+  engine::Application app;
+  RectTransform& root = engine::CreateUIObject("root");
+  root.SetPivot({0, 0});
+  root.SetSizeDelta({1000, 500});
+  RectTransform& panel = engine::CreateUIObject("panel", &root);
+  panel.SetAnchors({0.5f, 0}, {1, 1});  // right half
+  panel.SetSizeDelta({-20, -20});       // 10 margin each side
+  panel.SetAnchoredPosition({0, 0});
+  RectTransform& corner = engine::CreateUIObject("corner", &panel);
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.SetPivot({1, 1});
+  corner.SetSizeDelta({50, 50});
+  corner.SetAnchoredPosition({0, 0});
+  ExpectRect(panel.WorldRect(), {510, 10, 480, 480});
+  ExpectRect(corner.WorldRect(), {940, 440, 50, 50});
+
+  // The root grows: the stretched panel grows with it and the pinned corner stays in its corner.
+  root.SetSizeDelta({2000, 1000});
+  ExpectRect(panel.WorldRect(), {1010, 10, 980, 980});
+  ExpectRect(corner.WorldRect(), {1940, 940, 50, 50});
+  EXPECT_NEAR(corner.anchoredPosition().x, 0.0f, 1e-3f);
+
+  // A scaled parent scales the world rectangle, not the layout.
+  root.SetLocalScale({0.5f, 0.5f, 1});
+  ExpectRect(corner.WorldRect(), {970, 470, 25, 25});
+  EXPECT_TRUE(corner.ContainsWorldPoint({980, 480}));
+  EXPECT_FALSE(corner.ContainsWorldPoint({960, 480}));
+}
+
+TEST(RectTransformTest, OffsetsMoveOneEdgeAndSizeIgnoresTheAnchorsSpan) {
+  engine::Application app;
+  RectTransform& root = engine::CreateUIObject("root");
+  root.SetPivot({0, 0});
+  root.SetSizeDelta({1000, 500});
+  RectTransform& bar = engine::CreateUIObject("bar", &root);
+  bar.Stretch();
+  bar.SetOffsetMin({100, 0});
+  ExpectRect(bar.WorldRect(), {100, 0, 900, 500});
+  bar.SetOffsetMax({-50, -100});
+  ExpectRect(bar.WorldRect(), {100, 0, 850, 400});
+  bar.SetSize({300, 200});
+  EXPECT_NEAR(bar.rect().width, 300.0f, 1e-3f);
+  EXPECT_NEAR(bar.rect().height, 200.0f, 1e-3f);
+}
+
+TEST(RectTransformTest, ReplacingAPlainTransformKeepsItsChildrenAndLocalValues) {
+  engine::Application app;
+  engine::SceneObject& object = engine::SceneObject::Create("plain");
+  object.transform().SetLocalPosition({3, 4, 0});
+  engine::SceneObject::Create("child", &object.transform());
+  auto& rect = object.ReplaceTransform<RectTransform>();
+  EXPECT_EQ(rect.localPosition(), glm::vec3(3, 4, 0));
+  EXPECT_EQ(object.childCount(), 1);
+  EXPECT_EQ(object.GetComponent<RectTransform>(), &rect);
+}
+
+}  // namespace
+}  // namespace uitest
