@@ -1,0 +1,23 @@
+#pragma once
+// Where the run touches the player's saved state and the device: the chosen look, the vibration pulse,
+// the perfect-landing achievement and the song's best score. Each is one replaceable call, so a test
+// arena can watch it; the defaults reach the managers that own that state.
+#include <functional>
+
+namespace Ryzo::Scripts::Gameplay::Player {
+
+struct ProgressLink {
+  // The chosen character look.
+  static std::function<int()> PlayerRendererID;
+  // One vibration pulse, honouring the vibration setting.
+  static std::function<void()> PlayVibration;
+  // Adds to the achievement counting perfect landings.
+  static std::function<void(int)> AddPerfectLandings;
+  // Stores the best score of the song being played (the caller passes the larger one).
+  static std::function<void(int)> SetBestScore;
+
+  // Back to the defaults (tests).
+  static void Reset();
+};
+
+}  // namespace Ryzo::Scripts::Gameplay::Player
