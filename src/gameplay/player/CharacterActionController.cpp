@@ -116,7 +116,7 @@ void CharacterActionController::RunEnd() {
   _endFlight = engine::tween::TweenEngine::Main().FromTo<float>(
       0.0f, 1.0f, moveDuration, [self, hopRef, moveFrom, moveTo, yFrom, yTo](float r) {
         if (!self || !hopRef || !self->characterMainController) return;
-        CharacterMainController& character = *self->characterMainController;
+        Player::CharacterMainController& character = *self->characterMainController;
         const auto& endCurve = hopRef->ConfigFields().endCurve;
         const float rise = std::clamp(endCurve.curve.Evaluate(r) * endCurve.valueScale, 0.0f, 1.0f);
         character.SetTimeEnd(moveFrom + (moveTo - moveFrom) * r);

@@ -20,7 +20,7 @@ class CharacterActionController : public Main::HopChild {
   // Exponent of the hop's arc: flatter at the top than a parabola.
   static constexpr float HopPow = 1.33333f;
 
-  engine::Ref<CharacterMainController> characterMainController;
+  engine::Ref<Player::CharacterMainController> characterMainController;
   engine::Ref<CharacterAnimationController> animationController;
   // The visible body; it takes the rigid body when the character falls.
   engine::Ref<engine::Transform> body;
@@ -29,7 +29,7 @@ class CharacterActionController : public Main::HopChild {
   float timeAnimNormalJump = 0.6f;
   float timeAnimLongJump = 1.0f;
 
-  const engine::Ref<CharacterMainController>& CharacterMainController() const { return characterMainController; }
+  const engine::Ref<Player::CharacterMainController>& CharacterMainController() const { return characterMainController; }
   const engine::Ref<CharacterAnimationController>& AnimationController() const { return animationController; }
   const engine::Ref<engine::Transform>& Body() const { return body; }
   float TimeAnimShortJump() const { return timeAnimShortJump; }
