@@ -117,8 +117,7 @@ void CharacterActionController::RunEnd() {
       0.0f, 1.0f, moveDuration, [self, hopRef, moveFrom, moveTo, yFrom, yTo](float r) {
         if (!self || !hopRef || !self->characterMainController) return;
         Player::CharacterMainController& character = *self->characterMainController;
-        const auto& endCurve = hopRef->ConfigFields().endCurve;
-        const float rise = std::clamp(endCurve.curve.Evaluate(r) * endCurve.valueScale, 0.0f, 1.0f);
+        const float rise = std::clamp(hopRef->ConfigFields().endCurve.Evaluate(r), 0.0f, 1.0f);
         character.SetTimeEnd(moveFrom + (moveTo - moveFrom) * r);
         character.SetYPosition(yFrom + (yTo - yFrom) * rise);
         character.UpdatePositionEnd();

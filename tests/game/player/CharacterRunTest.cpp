@@ -26,7 +26,7 @@ class CharacterRunTest : public PlayerTest {
   CharacterRunTest() {
     auto config = hop.ConfigFields();
     config.upHeightRange = {.curve = {{0.25f, 2}, {1.0f, 6}}};
-    config.endCurve = {.valueScale = 1, .curve = Ryzo::Scripts::Levels::KeyframeCurve::Linear()};
+    config.endCurve = {.valueScale = 1, .curve = engine::AnimationCurve::Linear(0, 0, 1, 1)};
     hop.SetConfigFields(config);
   }
   float HeightFor(float duration) const {

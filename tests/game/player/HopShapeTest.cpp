@@ -16,7 +16,7 @@ namespace {
 using Ryzo::Scripts::Gameplay::Player::MultiRange;
 using Ryzo::Scripts::Gameplay::Player::ShotMultiplier;
 using Ryzo::Scripts::Levels::HopConfigFields;
-using Ryzo::Scripts::Levels::KeyframeCurve;
+using engine::AnimationCurve;
 namespace Levels = Ryzo::Scripts::Levels;
 
 constexpr float kPow = 1.33333f;
@@ -79,7 +79,7 @@ TEST(ShotMultiplier, ZeroLengthHopIsFlatInsteadOfNaN) {
   EXPECT_EQ(shot.GetYPosition(0.5f), 0);
 }
 
-Levels::MultiRange Table(KeyframeCurve switchCurve = KeyframeCurve::Linear()) {
+Levels::MultiRange Table(AnimationCurve switchCurve = AnimationCurve::Linear(0, 0, 1, 1)) {
   return {.switchCurve = std::move(switchCurve),
           .timeScale = 1,
           .distanceScale = 2,
@@ -110,13 +110,13 @@ TEST(MultiRangeTable, GetDistanceBlendsThroughTheSwitchCurveAndScales) {
     EXPECT_NEAR(MultiRange(linear).GetDistance(index), distance, 1e-4f) << "index " << index;
 
   // A flat switch curve holds each point's height up to the next point...
-  const Levels::MultiRange held = Table(KeyframeCurve{{{0, 0}, {1, 0}}});
+  const Levels::MultiRange held = Table(AnimationCurve({{0, 0}, {1, 0}}));
   EXPECT_NEAR(MultiRange(held).GetDistance(1.99f), 6, 1e-4f);
   // ...but the last index (within 0.001) reads the last point without asking the curve.
   EXPECT_NEAR(MultiRange(held).GetDistance(1.9995f), 12, 1e-4f);
 
   // An eased switch curve shapes the blend.
-  const Levels::MultiRange eased = Table(KeyframeCurve{{{0, 0, 0, 0}, {1, 1, 0, 0}}});
+  const Levels::MultiRange eased = Table(AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}}));
   EXPECT_NEAR(MultiRange(eased).GetDistance(0.25f), (1 + 2 * 0.15625f) * 2, 1e-4f);
 }
 
@@ -133,8 +133,8 @@ TEST(MultiRangeTable, ShippedHopHeightsRiseWithHopDurationAndEndCurveRunsZeroToO
     previous = height;
   }
   const auto& end = config->endCurve;
-  EXPECT_NEAR(end.curve.Evaluate(0) * end.valueScale, 0, 1e-5f);
-  EXPECT_NEAR(end.curve.Evaluate(1) * end.valueScale, 1, 1e-5f);
+  EXPECT_NEAR(end.Evaluate(0), 0, 1e-5f);
+  EXPECT_NEAR(end.Evaluate(1), 1, 1e-5f);
 }
 
 }  // namespace
