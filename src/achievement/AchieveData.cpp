@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "toolkit/VelExtensions.h"
+#include "levels/FuncString.h"
 
 namespace Ryzo::Scripts::Achievement {
 
@@ -11,7 +11,7 @@ void AchieveData::SetID(std::string_view assetName) {
   const std::size_t blank = assetName.find(' ');
   std::string_view second = blank == std::string_view::npos ? std::string_view{} : assetName.substr(blank + 1);
   second = second.substr(0, second.find(' '));
-  achieveType = static_cast<Achieves>(Vel_Package::VelExtensions::TryParseInt(second, 0));
+  achieveType = static_cast<Achieves>(Levels::FuncString::ParseInt(second));
 }
 
 void from_json(const nlohmann::json& json, AchieveData& data) {

@@ -1,0 +1,21 @@
+#include "reward/RewardManager.h"
+
+#include "engine/storage/Resources.h"
+
+namespace Ryzo::Scripts::Reward {
+
+std::vector<Rewards::Reward>& RewardManager::Rewards() {
+  static std::vector<Rewards::Reward> rewards;
+  return rewards;
+}
+
+void RewardManager::LoadInAwake() {
+  for (const RewardData& data : rewardData) Rewards().emplace_back(data);
+}
+
+void RewardManager::GetListRewardData() {
+  rewardData.clear();
+  for (auto& loaded : engine::Resources::LoadAll<RewardData>("Rewards")) rewardData.push_back(std::move(loaded.asset));
+}
+
+}  // namespace Ryzo::Scripts::Reward
