@@ -42,6 +42,12 @@ void Toggle::OnEnable() {
   ShowGraphic();
 }
 
+void Toggle::Update() {
+  Selectable::Update();
+  // Builders assign the mark after the toggle exists; keep it in step with the value.
+  ShowGraphic();
+}
+
 void Toggle::OnDestroy() {
   if (ToggleGroup* owner = group_.Get()) owner->Unregister(*this);
 }

@@ -29,6 +29,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
  protected:
   void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
