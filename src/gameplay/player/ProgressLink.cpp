@@ -1,11 +1,11 @@
 #include "gameplay/player/ProgressLink.h"
 
-namespace Ryzo::Scripts::Gameplay::Player {
+#include "achievement/AchievementManager.h"
+#include "audio/AudioManager.h"
+#include "audio/SongInfo.h"
+#include "manager/GamePref.h"
 
-namespace {
-// The look every player starts with.
-constexpr int kDefaultLook = 1;
-}  // namespace
+namespace Ryzo::Scripts::Gameplay::Player {
 
 std::function<int()> ProgressLink::PlayerRendererID;
 std::function<void()> ProgressLink::PlayVibration;
@@ -13,14 +13,18 @@ std::function<void(int)> ProgressLink::AddPerfectLandings;
 std::function<void(int)> ProgressLink::SetBestScore;
 
 void ProgressLink::Reset() {
-  PlayerRendererID = [] { return kDefaultLook; };
-  PlayVibration = [] {};
-  AddPerfectLandings = [](int) {};
-  SetBestScore = [](int) {};
+  PlayerRendererID = [] { return Manager::GamePref::PlayerRendererID(); };
+  PlayVibration = [] { ::Ryzo::Scripts::Audio::AudioManager::PlayVibration(); };
+  AddPerfectLandings = [](int count) {
+    Achievement::AchievementManager::AchieveUpdate(Achievement::Achieves::PerfectTenTimes, count);
+  };
+  SetBestScore = [](int best) {
+    if (const auto& song = Manager::GamePref::SongPlaying()) song->SetBestScore(best);
+  };
 }
 
 namespace {
-const bool kInstalled = (ProgressLink::Reset(), true);
+const bool kWired = (ProgressLink::Reset(), true);
 }  // namespace
 
 }  // namespace Ryzo::Scripts::Gameplay::Player

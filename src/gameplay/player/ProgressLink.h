@@ -1,7 +1,8 @@
 #pragma once
 // Where the run touches the player's saved state and the device: the chosen look, the vibration pulse,
-// the perfect-landing achievement and the song's best score. Each is one replaceable call, so a test
-// arena can watch it; the defaults reach the managers that own that state.
+// the perfect-landing achievement and the song's best score. Each is one replaceable call, wired to the
+// managers that own that state (GamePref, AudioManager, AchievementManager, the playing SongInfo), so a
+// test arena can watch it without a preferences store.
 #include <functional>
 
 namespace Ryzo::Scripts::Gameplay::Player {
@@ -16,7 +17,7 @@ struct ProgressLink {
   // Stores the best score of the song being played (the caller passes the larger one).
   static std::function<void(int)> SetBestScore;
 
-  // Back to the defaults (tests).
+  // Back to the managers.
   static void Reset();
 };
 

@@ -32,7 +32,7 @@ void ScoreController::DeactiveStatusText() {
     if (*label) (*label)->gameObject().SetActive(false);
 }
 
-void ScoreController::ShowLabel(const engine::Ref<StatusLabel>& label) {
+void ScoreController::ShowLabel(const engine::Ref<engine::Text>& label) {
   if (label) label->gameObject().SetActive(true);
 }
 
@@ -70,7 +70,7 @@ void ScoreController::CheckingStatus(ScoreStatus scoreStatus) {
       _perfectCount += 1;
       _isPerfectConsecutive = _perfectCount >= 2;
       if (statusPerfectText)
-        statusPerfectText->text = _isPerfectConsecutive ? "Perfect x" + std::to_string(_perfectCount) : PerfectText;
+        statusPerfectText->SetText(_isPerfectConsecutive ? "Perfect x" + std::to_string(_perfectCount) : PerfectText);
       _score += highlight ? 4 : 2;
       ShowLabel(statusPerfectText);
       Replay(fxPerfectStatus);

@@ -7,9 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
 #include "gameplay/main/HopChild.h"
 #include "gameplay/score/ScoreStatus.h"
-#include "gameplay/score/StatusLabel.h"
 
 namespace Ryzo::Scripts::Gameplay::Score {
 
@@ -19,16 +19,16 @@ class ScoreController : public Main::HopChild {
 
   // Holds the three labels; scaled to show and hide them.
   engine::Ref<engine::SceneObject> groupText;
-  engine::Ref<StatusLabel> statusPerfectText;
-  engine::Ref<StatusLabel> statusGreatText;
-  engine::Ref<StatusLabel> statusCoolText;
+  engine::Ref<engine::Text> statusPerfectText;
+  engine::Ref<engine::Text> statusGreatText;
+  engine::Ref<engine::Text> statusCoolText;
   engine::Ref<engine::ParticleSystem> fxPerfectStatus;
   engine::Ref<engine::ParticleSystem> fxGreatStatus;
 
   const engine::Ref<engine::SceneObject>& GroupText() const { return groupText; }
-  const engine::Ref<StatusLabel>& StatusPerfectText() const { return statusPerfectText; }
-  const engine::Ref<StatusLabel>& StatusGreatText() const { return statusGreatText; }
-  const engine::Ref<StatusLabel>& StatusCoolText() const { return statusCoolText; }
+  const engine::Ref<engine::Text>& StatusPerfectText() const { return statusPerfectText; }
+  const engine::Ref<engine::Text>& StatusGreatText() const { return statusGreatText; }
+  const engine::Ref<engine::Text>& StatusCoolText() const { return statusCoolText; }
   const engine::Ref<engine::ParticleSystem>& FXPerfectStatus() const { return fxPerfectStatus; }
   const engine::Ref<engine::ParticleSystem>& FXGreatStatus() const { return fxGreatStatus; }
 
@@ -62,7 +62,7 @@ class ScoreController : public Main::HopChild {
   void ShowHideStatus();
 
  private:
-  static void ShowLabel(const engine::Ref<StatusLabel>& label);
+  static void ShowLabel(const engine::Ref<engine::Text>& label);
   static void Replay(const engine::Ref<engine::ParticleSystem>& fx);
 
   int _onsetIndex = 0;

@@ -83,7 +83,7 @@ TEST_F(JudgementTest, ComboLabelCountsPerfectsInARowAndResetsOnAnythingElse) {
     EXPECT_EQ(score->IsPerfectConsecutive(), steps[i].consecutive) << "step " << i;
     EXPECT_EQ(score->StatusPerfectText()->gameObject().activeSelf(), !steps[i].label.empty()) << "step " << i;
     if (!steps[i].label.empty()) {
-      EXPECT_EQ(score->StatusPerfectText()->text, steps[i].label) << "step " << i;
+      EXPECT_EQ(score->StatusPerfectText()->text(), steps[i].label) << "step " << i;
     }
   }
 }

@@ -30,9 +30,16 @@ std::shared_ptr<const engine::AnimatorController> CharacterStateMachine() {
   return machine;
 }
 
+void PlayerTest::QuietProgress() {
+  Player::ProgressLink::PlayerRendererID = [] { return 1; };
+  Player::ProgressLink::PlayVibration = [] {};
+  Player::ProgressLink::AddPerfectLandings = [](int) {};
+  Player::ProgressLink::SetBestScore = [](int) {};
+}
+
 PlayerTest::PlayerTest() {
   engine::Application::SetTweenStep(engine::tween::TweenEngine::Main().StepFunction());
-  Player::ProgressLink::Reset();
+  QuietProgress();
 
   timeline = &Child<Ryzo::Scripts::Gameplay::Actions::HopActionController>("Timeline");
   hop.actionController = timeline;
@@ -48,9 +55,9 @@ PlayerTest::PlayerTest() {
   auto& group = engine::SceneObject::Create("Labels", &score->transform());
   score->groupText = &group;
   group.transform().SetLocalScale(glm::vec3(0.0f));
-  score->statusPerfectText = &Child<Score::StatusLabel>("Perfect", &group.transform());
-  score->statusGreatText = &Child<Score::StatusLabel>("Great", &group.transform());
-  score->statusCoolText = &Child<Score::StatusLabel>("Cool", &group.transform());
+  score->statusPerfectText = &Child<engine::Text>("Perfect", &group.transform());
+  score->statusGreatText = &Child<engine::Text>("Great", &group.transform());
+  score->statusCoolText = &Child<engine::Text>("Cool", &group.transform());
   score->fxPerfectStatus = &Child<engine::ParticleSystem>("Perfect FX", &score->transform());
   score->fxGreatStatus = &Child<engine::ParticleSystem>("Great FX", &score->transform());
   hop.scoreController = score;

@@ -53,6 +53,8 @@ class PlayerTest : public ::testing::Test {
     engine::tween::TweenEngine::Main().KillAll();
     Player::ProgressLink::Reset();
   }
+  // Stands in for the managers: look 1, no vibration, nothing stored.
+  static void QuietProgress();
 
   template <class T, class... Args>
   T& Child(const char* name, engine::Transform* parent = nullptr, Args&&... args) {
