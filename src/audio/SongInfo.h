@@ -110,6 +110,7 @@ class SongInfo : public std::enable_shared_from_this<SongInfo> {
   ArchiveDownloader* Downloader() const;
 
  private:
+  friend struct SongInfoTestAccess;
   struct Version {
     std::string fileName;      // AssetID or AssetDemoID: the archive file's name
     std::string resourcePath;  // "Music/" + fileName
