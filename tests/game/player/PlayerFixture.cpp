@@ -2,34 +2,6 @@
 
 namespace playertest {
 
-std::shared_ptr<const engine::AnimatorController> CharacterStateMachine() {
-  using engine::AnimatorConditionMode;
-  using Type = engine::AnimatorControllerParameterType;
-  auto machine = std::make_shared<engine::AnimatorController>();
-  machine->parameters = {{.name = "Idle", .type = Type::Bool},
-                         {.name = "Jump Short", .type = Type::Bool},
-                         {.name = "Jump Normal", .type = Type::Bool},
-                         {.name = "Jump Long", .type = Type::Bool},
-                         {.name = "Jump Short Index", .type = Type::Int},
-                         {.name = "Jump Normal Index", .type = Type::Int},
-                         {.name = "Jump Long Index", .type = Type::Int},
-                         {.name = "Speed Multiplier", .type = Type::Float, .defaultFloat = 1}};
-  machine->states.push_back({.name = "Idle", .length = 1, .loop = true});
-  machine->transitions.push_back({.to = "Idle", .conditions = {{"Idle", AnimatorConditionMode::If}}});
-  for (const auto& [kind, variants] : {std::pair{"Jump Short", 2}, {"Jump Normal", 3}, {"Jump Long", 3}}) {
-    for (int v = 1; v <= variants; ++v) {
-      const std::string state = std::string(kind) + " " + std::to_string(v);
-      machine->states.push_back({.name = state, .length = 0.5f, .speedParameter = "Speed Multiplier"});
-      machine->transitions.push_back(
-          {.to = state,
-           .conditions = {{kind, AnimatorConditionMode::If},
-                          {std::string(kind) + " Index", AnimatorConditionMode::Equals, float(v)}}});
-    }
-  }
-  machine->defaultState = "Idle";
-  return machine;
-}
-
 void PlayerTest::QuietProgress() {
   Player::ProgressLink::PlayerRendererID = [] { return 1; };
   Player::ProgressLink::PlayVibration = [] {};
@@ -73,8 +45,8 @@ PlayerTest::PlayerTest() {
   action->body = body;
   lookOne = &Child<engine::Animator>("Look 1", body);
   lookTwo = &Child<engine::Animator>("Look 2", body);
-  lookOne->SetController(CharacterStateMachine());
-  lookTwo->SetController(CharacterStateMachine());
+  lookOne->SetController(Player::CharacterStateMachine(0.5f, 0.5f, 0.5f));
+  lookTwo->SetController(Player::CharacterStateMachine(0.5f, 0.5f, 0.5f));
   character->characterRenderers = {{1, &lookOne->gameObject()}, {2, &lookTwo->gameObject()}};
   ballFly = &Child<engine::ParticleSystem>("Ball Fly", &character->transform());
   character->ballFlyFX = ballFly;

@@ -25,6 +25,7 @@
 #include "gameplay/player/CharacterActionController.h"
 #include "gameplay/player/CharacterAnimationController.h"
 #include "gameplay/player/CharacterMainController.h"
+#include "gameplay/player/CharacterStateMachine.h"
 #include "gameplay/player/ProgressLink.h"
 #include "gameplay/score/ScoreController.h"
 #include "levels/HopMusicData.h"
@@ -42,9 +43,6 @@ using Ryzo::Scripts::Gameplay::Arena::ArenaPathController;
 using Ryzo::Scripts::Levels::HopMusicData;
 
 constexpr float kFrame = 1.0f / 60;
-
-// A state machine with every parameter the character's looks use and one state per jump variant.
-std::shared_ptr<const engine::AnimatorController> CharacterStateMachine();
 
 class PlayerTest : public ::testing::Test {
  protected:

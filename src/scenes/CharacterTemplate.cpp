@@ -1,0 +1,86 @@
+#include "scenes/CharacterTemplate.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Color.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "gameplay/player/CharacterActionController.h"
+#include "gameplay/player/CharacterAnimationController.h"
+#include "gameplay/player/CharacterStateMachine.h"
+
+namespace Ryzo::Scripts::Scenes {
+
+namespace {
+
+using engine::SceneObject;
+using Gameplay::Player::CharacterActionController;
+using Gameplay::Player::CharacterAnimationController;
+using Gameplay::Player::CharacterMainController;
+
+// Clip lengths, which also pick the clip by hop duration. At 120 to 140 bpm an eighth note (0.21 to
+// 0.25 s) is a short hop, a beat (0.43 to 0.5 s) a normal one and anything longer a long one, so each
+// clip plays near its natural speed in most songs; past 1 s a long hop only slows its clip down.
+constexpr float kShortJumpSeconds = 0.3f;
+constexpr float kNormalJumpSeconds = 0.6f;
+constexpr float kLongJumpSeconds = 1.0f;
+
+// World units across the ball; a little under a third of a tile so a Perfect lands visibly inside.
+constexpr float kBallSize = 1.2f;
+
+SceneObject& Look(SceneObject& body, const char* name, engine::Color color,
+                  const std::shared_ptr<const engine::AnimatorController>& machine) {
+  SceneObject& look = SceneObject::Create(name, &body.transform());
+  // Sits on the path: the sprite's centre half a ball above the landing point.
+  look.transform().SetLocalPosition({0, kBallSize / 2, 0});
+  auto& sprite = look.AddComponent<engine::SpriteRenderer>();
+  sprite.color = color;
+  sprite.size = {kBallSize, kBallSize};
+  sprite.sortingOrder = 10;
+  look.AddComponent<engine::Animator>().SetController(machine);
+  return look;
+}
+
+engine::ParticleSystem& Trail(SceneObject& root) {
+  auto& fx = SceneObject::Create("Ball Fly FX", &root.transform()).AddComponent<engine::ParticleSystem>();
+  fx.main.loop = true;
+  fx.main.startLifetime = 0.35f;
+  fx.main.startSpeed = 0.5f;
+  fx.main.startSize = 0.6f;
+  fx.main.startColor = engine::Color{1.0f, 0.85f, 0.3f, 0.8f};
+  fx.main.maxParticles = 64;
+  fx.emission.rateOverTime.constant = 60;
+  return fx;
+}
+
+}  // namespace
+
+engine::Template<CharacterMainController> CharacterTemplate() {
+  return []() -> CharacterMainController& {
+    SceneObject& root = SceneObject::Create("Character");
+    auto& main = root.AddComponent<CharacterMainController>();
+    auto& action = root.AddComponent<CharacterActionController>();
+    auto& animation = root.AddComponent<CharacterAnimationController>();
+    action.timeAnimShortJump = kShortJumpSeconds;
+    action.timeAnimNormalJump = kNormalJumpSeconds;
+    action.timeAnimLongJump = kLongJumpSeconds;
+    main.actionController = &action;
+    action.characterMainController = &main;
+    action.animationController = &animation;
+    animation.characterMainController = &main;
+
+    SceneObject& body = SceneObject::Create("Body", &root.transform());
+    action.body = &body.transform();
+    const auto machine = Gameplay::Player::CharacterStateMachine(kShortJumpSeconds, kNormalJumpSeconds, kLongJumpSeconds);
+    main.characterRenderers = {
+        {kDefaultLookID, &Look(body, "Ball White", engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, machine)},
+        {kPinkLookID, &Look(body, "Ball Pink", engine::Color{1.0f, 0.55f, 0.75f, 1.0f}, machine)},
+    };
+    main.ballFlyFX = &Trail(root);
+    return main;
+  };
+}
+
+}  // namespace Ryzo::Scripts::Scenes
