@@ -53,6 +53,10 @@ void UIImage::PopulateGeometry(std::vector<UIPolygon>& out) {
     out.push_back(RectPolygon(rect, sprite.uv));
     return;
   }
+  if (type == Type::Sliced) {
+    PopulateSliced(rect, out);
+    return;
+  }
   const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
   if (amount <= 0.0f) return;
   const UIPolygon whole = RectPolygon(rect, sprite.uv);
@@ -70,6 +74,37 @@ void UIImage::PopulateGeometry(std::vector<UIPolygon>& out) {
       break;
     }
     case FillMethod::Radial360: PopulateRadial(rect, amount, out); break;
+  }
+}
+
+void UIImage::PopulateSliced(const Rect& rect, std::vector<UIPolygon>& out) const {
+  if (sprite.size.x <= 0.0f || sprite.size.y <= 0.0f || sprite.border == glm::vec4(0.0f)) {
+    out.push_back(RectPolygon(rect, sprite.uv));
+    return;
+  }
+  // Borders in layout units, shrunk together when the rectangle is smaller than both of them.
+  glm::vec4 edge = sprite.border * pixelsPerUnitMultiplier;
+  for (int axis = 0; axis < 2; ++axis) {
+    const float sum = edge[axis] + edge[axis + 2];
+    const float room = rect.size()[axis];
+    if (sum > room && sum > 0.0f) {
+      edge[axis] *= room / sum;
+      edge[axis + 2] *= room / sum;
+    }
+  }
+  const glm::vec2 uvSpan = sprite.uv.max - sprite.uv.min;
+  const float xs[4] = {rect.xMin(), rect.xMin() + edge.x, rect.xMax() - edge.z, rect.xMax()};
+  const float ys[4] = {rect.yMin(), rect.yMin() + edge.y, rect.yMax() - edge.w, rect.yMax()};
+  const float us[4] = {sprite.uv.min.x, sprite.uv.min.x + uvSpan.x * sprite.border.x / sprite.size.x,
+                       sprite.uv.max.x - uvSpan.x * sprite.border.z / sprite.size.x, sprite.uv.max.x};
+  const float vs[4] = {sprite.uv.min.y, sprite.uv.min.y + uvSpan.y * sprite.border.y / sprite.size.y,
+                       sprite.uv.max.y - uvSpan.y * sprite.border.w / sprite.size.y, sprite.uv.max.y};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      if (xs[column + 1] - xs[column] <= 0.0f || ys[row + 1] - ys[row] <= 0.0f) continue;
+      out.push_back(RectPolygon(Rect::MinMax({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}),
+                                {{us[column], vs[row]}, {us[column + 1], vs[row + 1]}}));
+    }
   }
 }
 

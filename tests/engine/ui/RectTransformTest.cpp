@@ -119,3 +119,38 @@ TEST(RectTransformTest, ReplacingAPlainTransformKeepsItsChildrenAndLocalValues) 
 
 }  // namespace
 }  // namespace uitest
+
+#include "UIFixture.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace uitest {
+namespace {
+
+TEST_F(UIFixture, AVerticalLayoutStacksRowsFromTheTopAndGrowsToHoldThem) {
+  RectTransform& content = Element("content", {0, 0}, {600, 100});
+  auto& layout = content.gameObject().AddComponent<VerticalLayoutGroup>();
+  layout.padding = {10, 10, 20, 20};
+  layout.spacing = 5;
+  layout.childAlignment = TextAnchor::UpperCenter;
+  layout.fitHeightToContent = true;
+  RectTransform& a = Element("a", {0, 0}, {200, 100}, &content);
+  RectTransform& hidden = Element("hidden", {0, 0}, {200, 100}, &content);
+  hidden.gameObject().SetActive(false);
+  RectTransform& b = Element("b", {0, 0}, {300, 50}, &content);
+  b.SetPivot({0.5f, 1});  // the scroller's rows hang from their top edge
+  layout.LayoutNow();
+  EXPECT_NEAR(layout.contentHeight(), 20 + 100 + 5 + 50 + 20, 1e-3f);
+  EXPECT_NEAR(content.rect().height, 195.0f, 1e-3f);
+  const Rect box = content.WorldRect();
+  EXPECT_NEAR(a.WorldRect().yMax(), box.yMax() - 20, 1e-3f);
+  EXPECT_NEAR(a.WorldRect().center().x, box.center().x, 1e-3f);
+  EXPECT_NEAR(b.WorldRect().yMax(), box.yMax() - 125, 1e-3f);
+  EXPECT_NEAR(b.WorldRect().height, 50.0f, 1e-3f);
+  // A row that grows pushes the ones below it down by the next frame.
+  a.SetSizeDelta({200, 300});
+  Frame();
+  EXPECT_NEAR(b.WorldRect().yMax(), content.WorldRect().yMax() - 325, 1e-3f);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -111,3 +111,34 @@ TEST_F(UIFixture, PreserveAspectFitsTheSpriteInsideTheRectangle) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UIFixture, SlicedImagesKeepTheirCornersAtAnySize) {
+  UIImage& panel = ImageAt("panel", {0, 0}, {400, 100});
+  panel.type = UIImage::Type::Sliced;
+  panel.sprite = {.size = {128, 128}, .border = {32, 32, 32, 32}};
+  std::vector<UIPolygon> pieces;
+  panel.PopulateGeometry(pieces);
+  ASSERT_EQ(pieces.size(), 9u);
+  // The bottom-left corner piece: 32 x 32 units showing the sprite's first quarter in each direction.
+  EXPECT_EQ(pieces[0][0].position, glm::vec2(-200, -50));
+  EXPECT_EQ(pieces[0][2].position, glm::vec2(-168, -18));
+  EXPECT_EQ(pieces[0][2].uv, glm::vec2(0.25f, 0.25f));
+  float area = 0;
+  for (const UIPolygon& piece : pieces) area += PolygonArea(piece);
+  EXPECT_NEAR(area, 400.0f * 100.0f, 1e-2f);
+
+  // Smaller than its borders: the corners shrink together and nothing folds over.
+  panel.rectTransform()->SetSizeDelta({40, 40});
+  pieces.clear();
+  panel.PopulateGeometry(pieces);
+  area = 0;
+  for (const UIPolygon& piece : pieces) area += PolygonArea(piece);
+  EXPECT_NEAR(area, 40.0f * 40.0f, 1e-2f);
+  EXPECT_EQ(pieces.size(), 4u);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -58,7 +58,8 @@ class UIScreenshotTest : public UIFixture {
 
 TEST_F(UIScreenshotTest, AHomeLikeScreen) {
   Screen::SetSize(540, 960);  // half the reference: everything at scale 0.5
-  const Sprite rounded = MakeSprite(ProceduralTexture::RoundedRect(128, 128, 28));
+  Sprite rounded = MakeSprite(ProceduralTexture::RoundedRect(128, 128, 28));
+  rounded.border = {40, 40, 40, 40};
   const Sprite ring = MakeSprite(ProceduralTexture::Ring(128, 0.7f));
 
   UIImage& background = ImageAt("background", {0, 0}, {0, 0});
@@ -95,6 +96,7 @@ TEST_F(UIScreenshotTest, AHomeLikeScreen) {
     row.rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
     row.rectTransform()->SetAnchoredPosition({0, -140 - 260.0f * i});
     row.sprite = rounded;
+    row.type = UIImage::Type::Sliced;
     row.color = i == 1 ? Color{1.0f, 0.55f, 0.2f, 1} : Color{0.25f, 0.2f, 0.5f, 1};
     row.gameObject().AddComponent<Button>();
     Label(songs[i], {40, 0}, {700, 200}, 48, row.rectTransform(), TextAnchor::MiddleLeft)
@@ -118,6 +120,7 @@ TEST_F(UIScreenshotTest, AHomeLikeScreen) {
   Label("3", {0, 0}, {220, 220}, 90, timer.rectTransform());
   UIImage& play = ImageAt("play", {100, -760}, {360, 160});
   play.sprite = rounded;
+  play.type = UIImage::Type::Sliced;
   play.color = {0.2f, 0.75f, 1.0f, 1};
   play.gameObject().AddComponent<Button>();
   play.gameObject().AddComponent<CanvasGroup>().alpha = 0.6f;
