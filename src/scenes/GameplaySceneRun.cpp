@@ -114,7 +114,7 @@ bool GameplaySceneRun::Prepare(std::string& error) {
 
   // The bot's finger and the recorder belong to the gameplay scene, like everything of the run.
   auto& botObject = engine::SceneObject::Create("Autoplay Bot", &gameplay->transform());
-  _recorder = &botObject.AddComponent<Gameplay::Bot::RunRecorder>();
+  _recorder = &botObject.AddComponent<Gameplay::Bot::RunRecorder>(_controller);
   botObject.AddComponent<Gameplay::Bot::AutoplayBot>(_controller, _setup.bot, _setup.seed ^ 0xBB67AE8584CAA73Bull);
   return true;
 }

@@ -1,5 +1,8 @@
 #include "gameplay/bot/RunRecorder.h"
 
+#include "engine/core/SceneObject.h"
+#include "gameplay/main/HopController.h"
+#include "gameplay/score/ScoreController.h"
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
 
@@ -16,6 +19,19 @@ void RunRecorder::Awake() {
                                   VelCallback(*this, [this] { _end = RunEnd::Revive; }));
 }
 
-void RunRecorder::OnScore() { ++_perfect; }
+void RunRecorder::OnScore() {
+  Main::HopController* controller = _controller.Get();
+  const Score::ScoreController* score = controller ? controller->ScoreController().Get() : nullptr;
+  if (!score) return;
+  // The score keeper shows exactly one label per judgement.
+  auto shown = [](const engine::Ref<Score::StatusLabel>& label) { return label && label->gameObject().activeSelf(); };
+  if (shown(score->StatusPerfectText())) {
+    ++_perfect;
+  } else if (shown(score->StatusGreatText())) {
+    ++_great;
+  } else if (shown(score->StatusCoolText())) {
+    ++_cool;
+  }
+}
 
 }  // namespace Ryzo::Scripts::Gameplay::Bot

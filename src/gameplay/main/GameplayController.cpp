@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "gameplay/audio/AudioPlayer.h"
+#include "gameplay/score/ScoreController.h"
 #include "manager/GamePref.h"
 
 namespace Ryzo::Scripts::Gameplay::Main {
@@ -55,6 +56,11 @@ HopController* GameplayController::BuildArena(const engine::Template<HopControll
   return &built;
 }
 
-void GameplayController::ApplyScore(HopController& /*built*/, const ArenaRequest& /*request*/) {}
+void GameplayController::ApplyScore(HopController& built, const ArenaRequest& request) {
+  if (Score::ScoreController* score = built.ScoreController().Get()) {
+    score->SetScore(request.score);
+    score->SetOldScore(request.oldScore);
+  }
+}
 
 }  // namespace Ryzo::Scripts::Gameplay::Main

@@ -12,12 +12,17 @@
 #include "gameplay/arena/tile/ArenaTileController.h"
 #include "gameplay/arena/tile/ArenaTileGenerator.h"
 #include "gameplay/arena/tile/TileHop.h"
+#include "audio/AudioManager.h"
 #include "gameplay/audio/AudioPlayer.h"
+#include "gameplay/camera/CameraController.h"
 #include "gameplay/console/SwipeConsoleController.h"
 #include "gameplay/map/EnvironmentController.h"
 #include "gameplay/map/MapColorController.h"
 #include "gameplay/map/MapWayColor.h"
+#include "gameplay/player/CharacterMainController.h"
+#include "gameplay/score/ScoreController.h"
 #include "levels/BeatMapCheck.h"
+#include "manager/GamePref.h"
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
 #include "toolkit/VelScriptableSingleton.h"
@@ -86,7 +91,11 @@ void HopController::InitComponents() {
   if (arenaDecorController) arenaDecorController->InitStartColor(color);
 }
 
-void HopController::InitPlayerComponents() {}
+void HopController::InitPlayerComponents() {
+  if (characterMainController) characterMainController->Init();
+  if (cameraController) cameraController->Init();
+  if (scoreController) scoreController->Init();
+}
 
 void HopController::ShowSeekTime() {
   if (arenaTileController) arenaTileController->UpdateTiles();
@@ -119,7 +128,9 @@ void HopController::StartPlay() {
   Vel_Package::VelEventManager::EmitEvent(Vel_Package::EventID::Gameplay_OnStartGameplay);
 }
 
-void HopController::StartCharacter() {}
+void HopController::StartCharacter() {
+  if (characterMainController) characterMainController->StartPlay();
+}
 
 void HopController::SetVolume(const Levels::HopMusicData::SongRange& songRange) {
   if (!audioPlayer || !actionController) return;
@@ -217,14 +228,34 @@ void HopController::SetupTile() {
   }
 }
 
-void HopController::PlayVibration() {}
+void HopController::PlayVibration() { Scripts::Audio::AudioManager::PlayVibration(); }
+
+void HopController::WriteRunProgress(Manager::PlayingStatus& status) const {
+  status.CurrentTime = _timePlaying;
+  if (Score::ScoreController* score = scoreController.Get()) {
+    status.OnsetIndex = score->OnsetIndex();
+    status.Score = score->Score();
+  }
+}
 
 void HopController::GameFinish() {
+  Manager::PlayingStatus& status = Manager::GamePref::PlayingStatus();
+  WriteRunProgress(status);
+  status.Rank = 3;
+  status.ResetMapColor = true;
+  if (scoreController) scoreController->SaveBestScore();
   Vel_Package::VelEventManager::EmitEvent(Vel_Package::EventID::Gameplay_OnEndGameplay);
   _currentGameState = GameState::End;
 }
 
 void HopController::GameRevive() {
+  Manager::PlayingStatus& status = Manager::GamePref::PlayingStatus();
+  status.Reset();
+  WriteRunProgress(status);
+  if (scoreController) status.Rank = scoreController->GetCurrentRank();
+  status.ResetMapColor = false;
+  if (mapColorController) status.CurrentMapColor = mapColorController->CurrentColorID();
+  if (scoreController) scoreController->SaveBestScore();
   Vel_Package::VelEventManager::EmitEvent(Vel_Package::EventID::Gameplay_OnReviveGameplay);
   _currentGameState = GameState::End;
 }

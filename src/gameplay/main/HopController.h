@@ -22,6 +22,7 @@
 #include "levels/HopMusicData.h"
 #include "levels/OnsetRawData.h"
 #include "manager/MapType.h"
+#include "manager/PlayingStatus.h"
 
 namespace Ryzo::Scripts::Gameplay {
 namespace Actions {
@@ -154,6 +155,8 @@ class HopController : public engine::Component {
   void InitPlayerComponents();
   // The colour set after current: the next in the theme's list, or a random different one.
   int NextColorID(int current) const;
+  // Where the run stands now, for the end and revive screens and the next arena.
+  void WriteRunProgress(Manager::PlayingStatus& status) const;
   // One pulse at a colour change, honouring the vibration setting.
   static void PlayVibration();
 

@@ -1,0 +1,28 @@
+#include "scenes/TestingScript.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Asset.h"
+#include "engine/storage/AudioAsset.h"
+#include "engine/storage/Resources.h"
+#include "gameplay/main/GameplayController.h"
+#include "levels/OnsetRawData.h"
+#include "manager/GameInitialize.h"
+
+namespace Ryzo::Scripts::Scenes {
+
+void TestingScript::Awake() { Manager::GameInitialize::Init(); }
+
+void TestingScript::Start() {
+  const auto text = engine::Resources::Load<engine::TextAsset>(pathData);
+  const auto clip = engine::Resources::Load<engine::ClipAsset>(pathData);
+  auto rawData = text ? Levels::OnsetRawData::FromText(text->text) : std::nullopt;
+  if (!rawData || !clip || !hopControllerPrefab) {
+    engine::Debug::LogError("Testing run: no beat map, clip or arena template at " + pathData);
+    return;
+  }
+  _controller = Gameplay::Main::GameplayController::BuildArena(
+      hopControllerPrefab,
+      {.clip = *clip, .rawData = std::make_shared<const Levels::OnsetRawData>(std::move(*rawData))}, &transform());
+}
+
+}  // namespace Ryzo::Scripts::Scenes
