@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "gameplay/actions/HopActionController.h"
 #include "gameplay/arena/ArenaPathController.h"
 #include "gameplay/arena/decor/ArenaDecorController.h"
@@ -13,7 +14,6 @@
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/console/SwipeConsoleController.h"
 #include "gameplay/score/ScoreController.h"
-#include "gameplay/score/StatusLabel.h"
 #include "levels/TileSwitchParam.h"
 #include "scenes/DecorTemplates.h"
 #include "scenes/ThemeTemplates.h"
@@ -72,10 +72,10 @@ void BuildScore(Gameplay::Main::HopController& hop, SceneObject& root) {
   group.transform().SetLocalScale(glm::vec3(0.0f));  // popped up by each judgement
   score.groupText = &group;
   auto label = [&group](const char* name, const char* text) {
-    auto& made = Child<Gameplay::Score::StatusLabel>(group, name);
-    made.text = text;
+    auto& made = Child<engine::Text>(group, name);
+    made.SetText(text);
     made.gameObject().SetActive(false);
-    return engine::Ref<Gameplay::Score::StatusLabel>(made);
+    return engine::Ref<engine::Text>(made);
   };
   score.statusPerfectText = label("Perfect", Gameplay::Score::ScoreController::PerfectText);
   score.statusGreatText = label("Great", "Great");

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "gameplay/main/HopController.h"
+#include "engine/ui/Text.h"
 #include "gameplay/score/ScoreController.h"
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
@@ -24,7 +25,7 @@ void RunRecorder::OnScore() {
   const Score::ScoreController* score = controller ? controller->ScoreController().Get() : nullptr;
   if (!score) return;
   // The score keeper shows exactly one label per judgement.
-  auto shown = [](const engine::Ref<Score::StatusLabel>& label) { return label && label->gameObject().activeSelf(); };
+  auto shown = [](const engine::Ref<engine::Text>& label) { return label && label->gameObject().activeSelf(); };
   if (shown(score->StatusPerfectText())) {
     ++_perfect;
   } else if (shown(score->StatusGreatText())) {
