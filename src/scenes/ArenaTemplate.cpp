@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/ui/Text.h"
 #include "gameplay/actions/HopActionController.h"
 #include "gameplay/arena/ArenaPathController.h"
 #include "gameplay/arena/decor/ArenaDecorController.h"
@@ -13,9 +11,12 @@
 #include "gameplay/arena/tile/ArenaTileGenerator.h"
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/console/SwipeConsoleController.h"
-#include "gameplay/score/ScoreController.h"
+#include "gameplay/camera/CameraTargetFollower.h"
 #include "levels/TileSwitchParam.h"
+#include "scenes/CameraRigTemplate.h"
+#include "scenes/CharacterTemplate.h"
 #include "scenes/DecorTemplates.h"
+#include "scenes/ScoreTemplate.h"
 #include "scenes/ThemeTemplates.h"
 #include "scenes/TileTemplate.h"
 #include "toolkit/VelScriptableSingleton.h"
@@ -65,24 +66,17 @@ void BuildDecors(Manager::MapType map, Gameplay::Main::HopController& hop, Scene
   hop.arenaDecorController = &Child<Gameplay::Arena::Decor::ArenaDecorController>(root, "Decor Controller");
 }
 
-// The judgement labels over the play area and their two effects.
-void BuildScore(Gameplay::Main::HopController& hop, SceneObject& root) {
-  auto& score = Child<Gameplay::Score::ScoreController>(root, "Score");
-  SceneObject& group = SceneObject::Create("Status Labels", &score.transform());
-  group.transform().SetLocalScale(glm::vec3(0.0f));  // popped up by each judgement
-  score.groupText = &group;
-  auto label = [&group](const char* name, const char* text) {
-    auto& made = Child<engine::Text>(group, name);
-    made.SetText(text);
-    made.gameObject().SetActive(false);
-    return engine::Ref<engine::Text>(made);
-  };
-  score.statusPerfectText = label("Perfect", Gameplay::Score::ScoreController::PerfectText);
-  score.statusGreatText = label("Great", "Great");
-  score.statusCoolText = label("Cool", "Cool");
-  score.fxPerfectStatus = &Child<engine::ParticleSystem>(score.gameObject(), "Perfect FX");
-  score.fxGreatStatus = &Child<engine::ParticleSystem>(score.gameObject(), "Great FX");
-  hop.scoreController = &score;
+// The character, its camera rig (carrying the arena's run camera) and the judgement labels, each from
+// its own template, placed under the arena root.
+void BuildPlayer(Gameplay::Main::HopController& hop, SceneObject& root) {
+  auto& character = engine::Instantiate(CharacterTemplate(), &root.transform());
+  hop.characterMainController = &character;
+  auto& rig = engine::Instantiate(CameraRigTemplate(), &root.transform());
+  // What the scene is drawn from; the rig's lens carries it along.
+  engine::Transform& runCamera = SceneObject::Create("Run Camera", &root.transform()).transform();
+  if (auto* follower = rig.CameraTarget().Get()) follower->cameraTargetFollower = &runCamera;
+  hop.cameraController = &rig;
+  hop.scoreController = &engine::Instantiate(ScoreTemplate(), &root.transform());
 }
 
 }  // namespace
@@ -103,7 +97,7 @@ engine::Template<Gameplay::Main::HopController> ArenaTemplate(Manager::MapType m
     hop.mapColorController = &BuildTheme(map, root.transform());
     BuildTiles(map, hop, root);
     BuildDecors(map, hop, root);
-    BuildScore(hop, root);
+    BuildPlayer(hop, root);
     return hop;
   };
 }
