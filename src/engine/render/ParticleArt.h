@@ -1,0 +1,31 @@
+#pragma once
+// ParticleArt: how the particles of the system on the same object look when drawn. The simulation stays
+// the particle system's; this only shapes the drawing: texture, size and alpha over each particle's life,
+// and a drift of its own per particle (a fixed random direction), so a burst opens like a flower instead
+// of rising as one line. A system without it draws soft white dots, additively.
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class ParticleArt : public Component {
+ public:
+  TextureId texture = kNoTexture;  // none: SceneDraw's soft dot
+  BlendMode blend = BlendMode::Additive;
+  Color tint = Color::White();      // multiplies each particle's start colour
+  float sizeScale = 1.0f;           // multiplies the start size (world units)
+  float endSize = 1.0f;             // size at the end of life, as a fraction of the start size
+  float fadeIn = 0.1f;              // fraction of the life spent fading in
+  float fadeOut = 0.5f;             // fraction of the life spent fading out at its end
+  float spread = 0.0f;              // drift speed, world units per second, in the particle's own direction
+  glm::vec3 spreadAxes{1.0f, 1.0f, 1.0f};  // scales the drift direction per world axis (0 flattens it)
+  float gravity = 0.0f;             // world units per second squared, pulling the drawn particle down
+  bool stretch = false;             // long along its motion (streaks) instead of a square
+  int sortingOrder = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/render/ParticleDraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/ParticleArt.h"
+
+namespace engine {
+
+namespace {
+
+std::uint32_t Mix(std::uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  x *= 0x846ca68bu;
+  x ^= x >> 16;
+  return x;
+}
+
+float Unit(std::uint32_t& state) {
+  state = Mix(state + 0x9e3779b9u);
+  return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+}
+
+// A direction on the unit sphere, the same for the same seed.
+glm::vec3 Direction(std::uint32_t seed) {
+  const float z = Unit(seed) * 2.0f - 1.0f;
+  const float angle = Unit(seed) * 6.2831853f;
+  const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+  return {r * std::cos(angle), r * std::sin(angle), z};
+}
+
+float LifeAlpha(const ParticleArt& art, float life) {
+  float alpha = 1.0f;
+  if (art.fadeIn > 0.0f) alpha = std::min(alpha, life / art.fadeIn);
+  if (art.fadeOut > 0.0f) alpha = std::min(alpha, (1.0f - life) / art.fadeOut);
+  return std::clamp(alpha, 0.0f, 1.0f);
+}
+
+thread_local std::vector<Particle> scratch;
+
+}  // namespace
+
+int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, const glm::mat4& place,
+                        const ParticleFacing& facing, float alpha, float now, TextureId defaultTexture,
+                        const std::function<void(const Quad&)>& emit) {
+  static const ParticleArt kDefault;
+  const ParticleArt& look = art ? *art : kDefault;
+  const int count = system.particleCount();
+  if (count == 0 || alpha <= 0.0f) return 0;
+  scratch.resize(static_cast<std::size_t>(count));
+  system.GetParticles(scratch);
+
+  int emitted = 0;
+  std::int64_t previousBirth = INT64_MIN;
+  std::uint32_t sameBirth = 0;  // particles of one burst are born identical; this tells them apart
+  for (const Particle& p : scratch) {
+    const float lifetime = std::max(p.startLifetime, 1e-4f);
+    const float age = std::clamp(p.startLifetime - p.remainingLifetime, 0.0f, lifetime);
+    const float life = age / lifetime;
+    const auto birth = static_cast<std::int64_t>(std::llround((now - age) * 2000.0));
+    sameBirth = birth == previousBirth ? sameBirth + 1 : 0;
+    previousBirth = birth;
+
+    Color color = p.startColor.ToColor() * look.tint;
+    color.a *= alpha * LifeAlpha(look, life);
+    if (color.a <= 0.0f) continue;
+
+    glm::vec3 world = p.position;
+    glm::vec3 motion = p.velocity;
+    if (look.spread != 0.0f) {
+      const glm::vec3 drift = Direction(Mix(static_cast<std::uint32_t>(birth) * 31u + sameBirth)) * look.spreadAxes;
+      world += drift * (look.spread * age);
+      motion += drift * look.spread;
+    }
+    if (look.gravity != 0.0f) {
+      world.y -= 0.5f * look.gravity * age * age;
+      motion.y -= look.gravity * age;
+    }
+    const glm::vec3 centre = glm::vec3(place * glm::vec4(world, 1.0f));
+    const float size = p.startSize * look.sizeScale * (1.0f + (look.endSize - 1.0f) * life);
+    if (size <= 0.0f) continue;
+
+    glm::vec3 across = facing.right * size;
+    glm::vec3 along = facing.up * size;
+    if (look.stretch) {
+      // Streak along the motion as seen by the viewer; a particle moving at the viewer stays square.
+      const glm::vec3 moved = glm::vec3(place * glm::vec4(motion, 0.0f));
+      const glm::vec2 onScreen{glm::dot(moved, facing.right), glm::dot(moved, facing.up)};
+      const float speed = glm::length(onScreen);
+      if (speed > 1e-3f) {
+        const glm::vec2 d = onScreen / speed;
+        const glm::vec3 dir = facing.right * d.x + facing.up * d.y;
+        const glm::vec3 side = facing.right * -d.y + facing.up * d.x;
+        along = dir * (size * 4.0f);
+        across = side * size;
+      }
+    }
+    Quad quad;
+    quad.transform = glm::mat4(glm::vec4(across, 0.0f), glm::vec4(along, 0.0f),
+                               glm::vec4(glm::cross(facing.right, facing.up), 0.0f), glm::vec4(centre, 1.0f));
+    quad.color = color;
+    quad.texture = look.texture != kNoTexture ? look.texture : defaultTexture;
+    quad.blend = look.blend;
+    quad.sortingOrder = look.sortingOrder;
+    emit(quad);
+    ++emitted;
+  }
+  return emitted;
+}
+
+}  // namespace engine
