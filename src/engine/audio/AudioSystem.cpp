@@ -130,6 +130,10 @@ void AudioSystem::Update() {
   mixer_->CollectRetired();
 }
 
+void AudioSystem::SetOutputPaused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 double AudioSystem::HeardFrame() {
   if (IsNullDevice()) return PumpNull();
   std::lock_guard lock(clockMutex_);

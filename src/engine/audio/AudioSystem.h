@@ -46,6 +46,9 @@ class AudioSystem {
 
   // Once per frame on the main thread: the null device renders up to now; dropped clips are freed.
   void Update();
+  // Holds the device's output (focus lost): nothing more is heard, so positions read from it stand still
+  // until it resumes. The null device follows its clock and ignores this.
+  void SetOutputPaused(bool paused);
   // The device frame the listener hears now (fractional): smooth, monotonic. Main thread.
   double HeardFrame();
   double Now() const { return clock_(); }

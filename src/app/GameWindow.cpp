@@ -1,0 +1,202 @@
+#include "app/GameWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlesDevice.h"
+#include "engine/render/ProceduralTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+
+namespace app {
+
+namespace {
+
+double Seconds(std::uint64_t ticks) {
+  return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(engine::Application& app, const GameWindowOptions& options,
+                                             std::string& error) {
+  std::unique_ptr<GameWindow> game(new GameWindow());
+  game->_app = &app;
+  game->_window = engine::Window::Create({.size = options.size,
+                                          .fullscreen = options.fullscreen,
+                                          .resizable = true,
+                                          .vsync = options.vsync,
+                                          .hidden = options.hidden});
+  if (!game->_window) {
+    error = "no window could be opened (see the log; SDL_VIDEODRIVER=offscreen draws without a display)";
+    return nullptr;
+  }
+  game->_device = engine::GlesDevice::Create();
+  if (!game->_device) {
+    error = "no OpenGL ES 3.0 drawing on this machine";
+    return nullptr;
+  }
+  game->_renderer = std::make_unique<engine::Renderer>(*game->_device);
+  engine::Renderer::SetCurrent(game->_renderer.get());
+  game->_events = std::make_unique<engine::EventPump>(game->_window.get());
+  game->_dot = game->_renderer->CreateTexture(engine::ProceduralTexture::Glow(64, 1.6f));
+  game->_sceneDraw.particleTexture = game->_dot;
+  game->_targetFps = options.targetFps;
+  // Vsync holds the rate by itself; without it (or on the offscreen driver) the loop paces itself.
+  game->_paced = options.targetFps > 0 && !game->_window->HasVsync();
+
+  if (options.sdlAudio) {
+    game->_audio = engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Sdl});
+  } else {
+    game->_audio = engine::AudioSystem::Open(
+        {.device = engine::AudioDeviceKind::Null, .clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); }});
+  }
+  game->_audioHook = engine::Application::AddPollHook([audio = std::weak_ptr(game->_audio)] {
+    if (auto live = audio.lock()) live->Update();
+  });
+  engine::Application::SetDrawHook([raw = game.get()] { raw->Draw(); });
+  return game;
+}
+
+GameWindow::~GameWindow() {
+  engine::Application::SetDrawHook({});
+  engine::Application::RemovePollHook(_audioHook);
+  if (engine::Renderer::Current() == _renderer.get()) engine::Renderer::SetCurrent(nullptr);
+  if (_renderer && _dot != engine::kNoTexture) _renderer->DestroyTexture(_dot);
+  _renderer.reset();
+  _device.reset();
+}
+
+glm::vec2 GameWindow::ToContent(glm::vec2 point) const {
+  return point - glm::vec2(static_cast<float>(_content.x), static_cast<float>(_content.y));
+}
+
+void GameWindow::SetFocus(bool focused) {
+  if (focused == _focused) return;
+  _focused = focused;
+  engine::Input::state().Clear();
+  if (_audio) _audio->SetOutputPaused(!focused);
+  _app->SetPaused(!focused);
+}
+
+void GameWindow::HandleEvents() {
+  engine::InputState& input = engine::Input::state();
+  for (const engine::PlatformEvent& event : _events->Poll()) {
+    using engine::PlatformEventType;
+    switch (event.type) {
+      case PlatformEventType::Quit: _closed = true; break;
+      case PlatformEventType::FocusLost: SetFocus(false); break;
+      case PlatformEventType::FocusGained: SetFocus(true); break;
+      case PlatformEventType::KeyDown:
+        if (event.key == SDLK_ESCAPE) _closed = true;
+        break;
+      case PlatformEventType::PointerDown:
+      case PlatformEventType::PointerMove:
+      case PlatformEventType::PointerUp: {
+        const glm::vec2 at = ToContent(event.position);
+        const bool down = event.type == PlatformEventType::PointerDown;
+        const bool up = event.type == PlatformEventType::PointerUp;
+        if (event.pointer < 0) {
+          input.MouseMove(at);
+          if (down) input.MouseButtonDown(event.button - 1);
+          if (up) input.MouseButtonUp(event.button - 1);
+        } else {
+          const int finger = static_cast<int>(event.pointer);
+          if (down) input.FingerDown(finger, at);
+          else if (up) input.FingerUp(finger, at);
+          else input.FingerMove(finger, at);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void GameWindow::Draw() {
+  if (!_drawThisFrame) return;
+  const glm::ivec2 framebuffer = _window->DrawableSize();
+  _content = engine::FitAspect(framebuffer, kContentAspect);
+  engine::Screen::SetSize(std::max(1, _content.z), std::max(1, _content.w));
+  engine::Renderer& renderer = *_renderer;
+  renderer.BeginFrame(framebuffer, _content);
+  renderer.SetBorderColor(engine::Color::Black());
+  _sceneDraw.Submit(renderer, kContentAspect);
+  engine::Canvas::DrawAll(renderer);
+  renderer.EndFrame();
+  _lastDrawCalls = renderer.LastFrameStats().drawCalls;
+}
+
+bool GameWindow::RunFrame() {
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  HandleEvents();
+  if (_closed || _app->quitRequested()) return false;
+  _drawThisFrame = true;
+  _lastDrawCalls = 0;
+  const bool ticked = !_app->isPaused();
+  _app->RunFrame();
+  if (ticked) {
+    _window->SwapBuffers();
+    _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls});
+  } else {
+    SDL_Delay(16);  // nothing to draw while in the background
+  }
+  if (_paced) {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t slot = frequency / static_cast<std::uint64_t>(_targetFps);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    // A frame that ran late starts the next slot from now instead of rushing to catch up.
+    if (_nextFrameTick == 0 || now > _nextFrameTick + slot) _nextFrameTick = now;
+    _nextFrameTick += slot;
+    if (_nextFrameTick > now) SDL_Delay(static_cast<Uint32>(Seconds(_nextFrameTick - now) * 1000.0));
+  }
+  return true;
+}
+
+void GameWindow::StepFrame(double seconds, bool draw) {
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  _events->Poll();  // keeps the window responsive; a simulated run takes no input from it
+  _drawThisFrame = draw;
+  _lastDrawCalls = 0;
+  _app->Step(seconds);
+  if (draw) {
+    _window->SwapBuffers();
+    _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls});
+  }
+}
+
+bool GameWindow::SaveScreenshot(const std::string& path) {
+  engine::Image frame = _device->ReadPixels();
+  if (frame.Empty()) return false;
+  // Only the game's picture, without the letterbox bars.
+  if (_content.z > 0 && _content.w > 0 && (_content.z != frame.Width() || _content.w != frame.Height())) {
+    engine::Image cropped(_content.z, _content.w);
+    const int top = frame.Height() - (_content.y + _content.w);
+    for (int y = 0; y < _content.w; ++y)
+      for (int x = 0; x < _content.z; ++x) cropped.At(x, y) = frame.At(_content.x + x, top + y);
+    frame = std::move(cropped);
+  }
+  return engine::Screenshot::WritePng(frame, path);
+}
+
+double FramePercentileMs(const std::vector<FrameRecord>& frames, double p) {
+  if (frames.empty()) return 0.0;
+  std::vector<double> times;
+  times.reserve(frames.size());
+  for (const FrameRecord& f : frames) times.push_back(f.seconds);
+  std::sort(times.begin(), times.end());
+  // Nearest rank: the smallest time at or above p percent of the frames.
+  const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(times.size())));
+  return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1] * 1000.0;
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#pragma once
+// GameWindow: the game on a screen. It opens the SDL window with its GL ES device and renderer, opens the
+// audio output and hooks its per-frame update, and runs the real-clock loop: platform events into the
+// engine's input, one application frame (drawn through the draw hook: the scene's cameras, then the UI
+// canvases, letterboxed to 9:16), present, pacing. Losing focus pauses the application and the audio
+// output, so the music and the run clock it drives stand still until focus returns.
+//
+// For screenshots it can also step a simulated clock, drawing only the frames asked for.
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/render/SceneDraw.h"
+
+namespace engine {
+class AudioSystem;
+class EventPump;
+class RenderDevice;
+class Renderer;
+class Window;
+}  // namespace engine
+
+namespace app {
+
+struct GameWindowOptions {
+  glm::ivec2 size{540, 960};  // window points
+  bool fullscreen = false;
+  bool vsync = true;
+  bool hidden = false;
+  int targetFps = 60;  // pacing when vsync is missing; 0 runs as fast as it can
+  bool sdlAudio = true;  // false: the null device on the application's clock (simulated runs)
+};
+
+// Per-frame figures of the loop, for --stats.
+struct FrameRecord {
+  double seconds;  // work of the frame: events, the application frame with its drawing, present
+  int drawCalls;
+};
+
+class GameWindow {
+ public:
+  static constexpr float kContentAspect = 9.0f / 16.0f;
+
+  // The application must be current and outlive the window. Null with a reason when no window opens.
+  static std::unique_ptr<GameWindow> Open(engine::Application& app, const GameWindowOptions& options,
+                                          std::string& error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // One real-clock frame. False once the window was closed (or the application asked to quit).
+  bool RunFrame();
+  // One frame of a simulated clock; draws (and presents) it only when draw is set.
+  void StepFrame(double seconds, bool draw);
+  // The frame drawn last, as a PNG.
+  bool SaveScreenshot(const std::string& path);
+
+  engine::Renderer& renderer() { return *_renderer; }
+  engine::SceneDraw& sceneDraw() { return _sceneDraw; }
+  const std::shared_ptr<engine::AudioSystem>& audio() const { return _audio; }
+  bool HasFocus() const { return _focused; }
+  // The letterboxed content rectangle of the last frame (pixels from the bottom left).
+  glm::ivec4 Content() const { return _content; }
+  const std::vector<FrameRecord>& Frames() const { return _frames; }
+
+ private:
+  GameWindow() = default;
+  void Draw();
+  void HandleEvents();
+  void SetFocus(bool focused);
+  glm::vec2 ToContent(glm::vec2 framebufferPoint) const;
+
+  engine::Application* _app = nullptr;
+  std::unique_ptr<engine::Window> _window;
+  std::unique_ptr<engine::RenderDevice> _device;
+  std::unique_ptr<engine::Renderer> _renderer;
+  std::unique_ptr<engine::EventPump> _events;
+  std::shared_ptr<engine::AudioSystem> _audio;
+  engine::Application::HookId _audioHook = 0;
+  engine::SceneDraw _sceneDraw;
+  engine::TextureId _dot = engine::kNoTexture;
+  int _targetFps = 60;
+  bool _paced = false;
+  bool _drawThisFrame = true;
+  bool _focused = true;
+  bool _closed = false;
+  int _lastDrawCalls = 0;
+  glm::ivec4 _content{0};
+  std::uint64_t _nextFrameTick = 0;
+  std::vector<FrameRecord> _frames;
+};
+
+// Percentile p (0..100) of the frames' work times, milliseconds; 0 without frames.
+double FramePercentileMs(const std::vector<FrameRecord>& frames, double p);
+
+}  // namespace app

@@ -1,0 +1,111 @@
+// The generated pictures: shapes carried in alpha over light colours (so tints work), floors that wrap
+// without a seam, and scenery that is the same for the same seed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/render/art/Painter.h"
+#include "engine/render/art/Scenery.h"
+#include "engine/render/art/Shapes.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Color;
+using engine::Image;
+namespace art = engine::art;
+
+float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+TEST(ArtTest, TintablePicturesAreClearAtTheCornersSolidInsideAndLight) {
+  struct Case {
+    const char* name;
+    std::function<Image()> make;
+  };
+  const Case cases[] = {
+      {"tile face", [] { return art::TileFace(64); }},
+      {"landed tile", [] { return art::TileLanded(64); }},
+      {"glow", [] { return art::SoftGlow(64); }},
+      {"sparkle", [] { return art::Sparkle(64); }},
+      {"petal", [] { return art::Petal(64); }},
+      {"ball", [] { return art::Ball(64, art::BallLook::Glossy); }},
+      {"ringed ball", [] { return art::Ball(64, art::BallLook::Ringed); }},
+  };
+  for (const Case& c : cases) {
+    const Image image = c.make();
+    ASSERT_EQ(image.Width(), 64) << c.name;
+    EXPECT_LT(image.ColorAt(0, 0).a, 0.05f) << c.name << ": corner";
+    EXPECT_LT(image.ColorAt(63, 63).a, 0.05f) << c.name << ": corner";
+    const Color centre = image.ColorAt(32, 30);
+    EXPECT_GT(centre.a, 0.5f) << c.name << ": centre";
+    EXPECT_GT(Luma(centre), 0.35f) << c.name << ": a dark picture would darken every tint";
+  }
+}
+
+TEST(ArtTest, LandedTileReadsDarkerThanTheUntouchedOne) {
+  auto meanLuma = [](const Image& image) {
+    double sum = 0, weight = 0;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) {
+        const Color c = image.ColorAt(x, y);
+        sum += Luma(c) * c.a;
+        weight += c.a;
+      }
+    return sum / weight;
+  };
+  EXPECT_LT(meanLuma(art::TileLanded(64)), meanLuma(art::TileFace(64)) - 0.1);
+}
+
+TEST(ArtTest, FloorsWrapWithoutASeam) {
+  for (art::Theme theme : {art::Theme::City, art::Theme::River, art::Theme::Garden}) {
+    const Image floor = art::Floor(theme, 64, 256);
+    // Across each seam the step between neighbouring pixels is no bigger than the largest step inside.
+    auto step = [&](int x0, int y0, int x1, int y1) {
+      const Color a = floor.ColorAt(x0, y0), b = floor.ColorAt(x1, y1);
+      return std::abs(a.a - b.a) + std::abs(Luma(a) - Luma(b));
+    };
+    float inside = 0, seam = 0;
+    for (int y = 0; y < 256; ++y) {
+      for (int x = 0; x + 1 < 64; ++x) inside = std::max(inside, step(x, y, x + 1, y));
+      seam = std::max(seam, step(63, y, 0, y));
+    }
+    for (int x = 0; x < 64; ++x) {
+      for (int y = 0; y + 1 < 256; ++y) inside = std::max(inside, step(x, y, x, y + 1));
+      seam = std::max(seam, step(x, 255, x, 0));
+    }
+    EXPECT_LE(seam, inside + 0.02f) << "theme " << static_cast<int>(theme);
+  }
+}
+
+TEST(ArtTest, SkiesFollowTheirSeedAndColours) {
+  const art::SkyColors night{{0.02f, 0.05f, 0.1f, 1}, {0.1f, 0.2f, 0.3f, 1}, {0, 0, 0.02f, 1}, {0.6f, 1, 1, 1}};
+  for (art::Theme theme : {art::Theme::City, art::Theme::River, art::Theme::Garden}) {
+    const Image a = art::Sky(theme, 54, 96, night, 0.55f, 7);
+    const Image b = art::Sky(theme, 54, 96, night, 0.55f, 7);
+    const Image c = art::Sky(theme, 54, 96, night, 0.55f, 8);
+    int different = 0;
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 54; ++x) {
+        ASSERT_EQ(a.At(x, y), b.At(x, y)) << "same seed, same sky";
+        different += a.At(x, y) != c.At(x, y);
+      }
+    EXPECT_GT(different, 0) << "another seed scatters its details elsewhere";
+    // A sky is the backdrop of everything: opaque at every pixel.
+    for (int y = 0; y < 96; ++y)
+      for (int x = 0; x < 54; ++x) ASSERT_GT(a.ColorAt(x, y).a, 0.99f);
+  }
+}
+
+TEST(ArtTest, PainterCoversHalfAPixelOnAnEdge) {
+  art::Painter painter(4, 4);
+  // The rectangle's left edge runs through the middle of column 1.
+  painter.RoundRect({1.5f, -1}, {5, 5}, 0, Color::White());
+  const Image& image = painter.Picture();
+  EXPECT_NEAR(image.ColorAt(0, 2).a, 0.0f, 0.01f);
+  EXPECT_NEAR(image.ColorAt(1, 2).a, 0.5f, 0.02f);
+  EXPECT_NEAR(image.ColorAt(2, 2).a, 1.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace enginetest

@@ -1,0 +1,104 @@
+// Particles as drawn: camera-facing, opened up by their drift, each keeping its own direction from one
+// frame to the next, faded out by the end of their life, and faded by their group.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <set>
+
+#include "DrawFixture.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/ParticleArt.h"
+#include "engine/render/ParticleDraw.h"
+
+namespace enginetest {
+namespace {
+
+using engine::ParticleDraw;
+using engine::Quad;
+
+class ParticleDrawTest : public DrawFixture {
+ protected:
+  engine::ParticleSystem& Burst(int count) {
+    auto& object = Object("burst", {0, 0, 20});
+    auto& system = object.AddComponent<engine::ParticleSystem>();
+    system.main.startLifetime = 1.0f;
+    system.main.startSpeed = 0.0f;
+    system.Emit(count);
+    return system;
+  }
+  std::vector<Quad> Build(const engine::ParticleSystem& system, const engine::ParticleArt* art, float now,
+                          float alpha = 1.0f) {
+    std::vector<Quad> quads;
+    ParticleDraw::Build(system, art, glm::mat4(1.0f), {}, alpha, now, engine::kNoTexture,
+                        [&](const Quad& q) { quads.push_back(q); });
+    return quads;
+  }
+};
+
+TEST_F(ParticleDrawTest, ABurstOpensUpAndEachParticleKeepsItsDirection) {
+  engine::ParticleSystem& system = Burst(12);
+  auto& art = system.gameObject().AddComponent<engine::ParticleArt>();
+  art.spread = 4.0f;
+  art.fadeIn = 0.0f;
+  system.Simulate(0.25f);
+  const std::vector<Quad> first = Build(system, &art, 0.25f);
+  ASSERT_EQ(first.size(), 12u);
+  std::set<std::pair<int, int>> spots;
+  for (const Quad& q : first) spots.insert({int(std::round(q.transform[3].x * 10)), int(std::round(q.transform[3].y * 10))});
+  EXPECT_EQ(spots.size(), 12u) << "particles born together are drawn apart";
+
+  system.Simulate(0.25f);
+  const std::vector<Quad> second = Build(system, &art, 0.5f);
+  ASSERT_EQ(second.size(), 12u);
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const glm::vec3 a = glm::vec3(first[i].transform[3]) - glm::vec3(0, 0, 20);
+    const glm::vec3 b = glm::vec3(second[i].transform[3]) - glm::vec3(0, 0, 20);
+    // Twice the age, twice the drift along the same line.
+    EXPECT_NEAR(glm::length(b), 2.0f * glm::length(a), 1e-3f);
+    EXPECT_GT(glm::dot(glm::normalize(a), glm::normalize(b)), 0.999f);
+  }
+}
+
+TEST_F(ParticleDrawTest, AlphaFollowsLifeAndGroup) {
+  engine::ParticleSystem& system = Burst(1);
+  auto& art = system.gameObject().AddComponent<engine::ParticleArt>();
+  art.fadeIn = 0.2f;
+  art.fadeOut = 0.5f;
+  struct Case {
+    float age;
+    float groupAlpha;
+    float expected;
+  };
+  const Case cases[] = {{0.1f, 1, 0.5f}, {0.35f, 1, 1.0f}, {0.35f, 0.4f, 0.4f}, {0.35f, 0, -1}, {0.75f, 1, 0.5f}};
+  float simulated = 0;
+  for (const Case& c : cases) {
+    if (c.age > simulated) {
+      system.Simulate(c.age - simulated);
+      simulated = c.age;
+    }
+    const std::vector<Quad> quads = Build(system, &art, simulated, c.groupAlpha);
+    if (c.expected < 0) {
+      EXPECT_TRUE(quads.empty()) << "a hidden group draws no particle";
+      continue;
+    }
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].color.a, c.expected, 1e-3f) << "age " << c.age;
+  }
+}
+
+TEST_F(ParticleDrawTest, ParticlesFaceTheCamera) {
+  camera.transform().SetLocalEulerAngles({20, 35, 0});
+  engine::ParticleSystem& system = Burst(3);
+  system.Simulate(0.1f);
+  Draw();
+  const auto& v = Frame().vertices;
+  ASSERT_EQ(v.size(), 12u);
+  const glm::vec3 forward = camera.transform().forward();
+  for (std::size_t i = 0; i < v.size(); i += 4) {
+    EXPECT_NEAR(glm::dot(v[i + 1].position - v[i].position, forward), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(v[i + 3].position - v[i].position, forward), 0.0f, 1e-4f);
+  }
+}
+
+}  // namespace
+}  // namespace enginetest
