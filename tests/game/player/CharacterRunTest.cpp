@@ -138,6 +138,7 @@ TEST_F(CharacterRunTest, MissStopsTheRunTumblesTheBodyAndOffersReviveAfterOneAnd
   Player::ProgressLink::PlayVibration = [&vibrations] { ++vibrations; };
   const int revive = Heard(EventID::Gameplay_OnReviveGameplay);
 
+  const engine::Ref<Ryzo::Scripts::Gameplay::Console::SwipeConsoleController> steeringRef(steering);
   Level({{0, 0}, {0.5f, 0}, {1, 0.5f}, {1.5f, 0}, {2, 0}});
   InitRun();
   StartPlaying();
@@ -156,7 +157,7 @@ TEST_F(CharacterRunTest, MissStopsTheRunTumblesTheBodyAndOffersReviveAfterOneAnd
   // The clock stands with the music; the revive offer follows 0.75 s of game time later.
   const float frozen = hop.TimePlaying();
   for (int i = 0; i < 42; ++i) At(frozen);
-  EXPECT_FALSE(steering->IsAlive()) << "the player can no longer steer";
+  EXPECT_FALSE(steeringRef) << "the player can no longer steer";
   EXPECT_EQ(*counters[revive], 0);
   EXPECT_EQ(hop.CurrentGameState(), Main::GameState::Playing);
   for (int i = 0; i < 6; ++i) At(frozen);
