@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
+class Camera;
 class Renderer;
 class RectTransform;
 
@@ -23,6 +25,7 @@ class Canvas : public Component {
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;  // higher draws later (on top) and is hit first
+  Ref<Camera> worldCamera;  // the camera a ScreenSpaceCamera canvas is drawn through
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{1080.0f, 1920.0f};  // pixels the layout is authored for
   // 0 scales with the width, 1 with the height, between blends them (in log space, so a screen twice
