@@ -25,6 +25,12 @@ class ParticleArt : public Component {
   glm::vec3 spreadAxes{1.0f, 1.0f, 1.0f};  // scales the drift direction per world axis (0 flattens it)
   float gravity = 0.0f;             // world units per second squared, pulling the drawn particle down
   bool stretch = false;             // long along its motion (streaks) instead of a square
+  // Each particle starts at its own point of a box of these half extents (world units) around where it
+  // was emitted, so ambient effects fill a space instead of leaving one point.
+  glm::vec3 area{0.0f};
+  // Drawn around where the emitter is now rather than where it was at birth: effects carried along
+  // with the view (sprays, petals) stay with it.
+  bool followsEmitter = false;
   int sortingOrder = 0;
 };
 

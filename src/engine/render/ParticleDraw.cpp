@@ -46,7 +46,7 @@ thread_local std::vector<Particle> scratch;
 
 int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, const glm::mat4& place,
                         const ParticleFacing& facing, float alpha, float now, TextureId defaultTexture,
-                        const std::function<void(const Quad&)>& emit) {
+                        const std::function<void(const Quad&)>& emit, glm::vec3 emitter) {
   static const ParticleArt kDefault;
   const ParticleArt& look = art ? *art : kDefault;
   const int count = system.particleCount();
@@ -69,10 +69,15 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
     color.a *= alpha * LifeAlpha(look, life);
     if (color.a <= 0.0f) continue;
 
-    glm::vec3 world = p.position;
+    const std::uint32_t seed = Mix(static_cast<std::uint32_t>(birth) * 31u + sameBirth);
+    glm::vec3 world = look.followsEmitter ? emitter + p.velocity * age : p.position;
     glm::vec3 motion = p.velocity;
+    if (look.area != glm::vec3(0.0f)) {
+      std::uint32_t state = seed ^ 0xa511e9b3u;
+      world += glm::vec3(Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f) * look.area;
+    }
     if (look.spread != 0.0f) {
-      const glm::vec3 drift = Direction(Mix(static_cast<std::uint32_t>(birth) * 31u + sameBirth)) * look.spreadAxes;
+      const glm::vec3 drift = Direction(seed) * look.spreadAxes;
       world += drift * (look.spread * age);
       motion += drift * look.spread;
     }

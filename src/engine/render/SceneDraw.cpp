@@ -15,6 +15,7 @@
 #include "engine/render/SkeletonArt.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ void SceneDraw::Walk(const SceneObject& object, WalkState state) {
   for (int i = 0; i < object.componentCount(); ++i) {
     const Component& component = object.GetComponentAt(i);
     if (!component.IsAlive()) continue;
+    if (dynamic_cast<const Canvas*>(&component)) return;  // UI: the canvases draw themselves
     if (const auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
       state.alpha *= group->alpha;
       if (state.backdrop < 0) {
@@ -166,7 +168,8 @@ void SceneDraw::SubmitCamera(Renderer& renderer, const Camera& camera, float con
     const ViewId view = onBackdrop ? *backdrop : worldView;
     stats.particles += ParticleDraw::Build(*item.system, item.art, place, onBackdrop ? ParticleFacing{} : cameraFacing,
                                            item.alpha, now, particleTexture,
-                                           [&](const Quad& quad) { renderer.DrawQuad(view, quad); });
+                                           [&](const Quad& quad) { renderer.DrawQuad(view, quad); },
+                                           item.system->transform().position());
   }
 }
 

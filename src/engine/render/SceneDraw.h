@@ -1,6 +1,6 @@
 #pragma once
 // SceneDraw: the scene's side of the draw step. It walks every loaded scene (and the persistent one) in
-// hierarchy order, skipping inactive subtrees, gathers what is visible (sprites, particle systems,
+// hierarchy order, skipping inactive subtrees and UI canvases (they draw themselves), gathers what is visible (sprites, particle systems,
 // skeletal props) and submits it once per world camera into the renderer's open frame.
 //
 // Subtrees under a CanvasGroup are screen-space backdrops (skies): they draw behind the camera's world

@@ -1,0 +1,184 @@
+// `pulsehop play`: a run of one song in a window, started at once without the menus. The player steers
+// with the mouse (or a finger); --autoplay lets the bot play. --screenshot renders one frame of the run
+// on a simulated clock and exits; --stats reports frame times and draw calls at the end.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "app/Command.h"
+#include "app/CommandLine.h"
+#include "app/GameWindow.h"
+#include "app/SceneArt.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/PlatformRandom.h"
+#include "engine/platform/Window.h"
+#include "engine/storage/Asset.h"
+#include "engine/storage/Paths.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "gameplay/bot/AutoplayBot.h"
+#include "gameplay/bot/RunRecorder.h"
+#include "gameplay/main/HopController.h"
+#include "gameplay/score/ScoreController.h"
+#include "manager/GamePref.h"
+#include "scenes/ArenaTemplate.h"
+#include "scenes/TestingScript.h"
+#include "toolkit/random/Random.h"
+
+namespace {
+
+using Ryzo::Scripts::Gameplay::Bot::AutoplayBot;
+using Ryzo::Scripts::Gameplay::Bot::BotMode;
+using Ryzo::Scripts::Gameplay::Bot::RunEnd;
+using Ryzo::Scripts::Gameplay::Bot::RunRecorder;
+using Ryzo::Scripts::Gameplay::Main::GameState;
+using Ryzo::Scripts::Gameplay::Main::HopController;
+using Ryzo::Scripts::Manager::MapType;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kScreenshotStep = 1.0 / 60.0;
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "pulsehop play: %s\n", message.c_str());
+  return status;
+}
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void PrintStats(const std::vector<app::FrameRecord>& frames, std::optional<double> firstFrame) {
+  double calls = 0;
+  int most = 0;
+  for (const app::FrameRecord& f : frames) {
+    calls += f.drawCalls;
+    most = std::max(most, f.drawCalls);
+  }
+  const double mean = frames.empty() ? 0.0 : calls / static_cast<double>(frames.size());
+  std::printf("frames %zu; frame time p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms; draw calls per frame %.1f (max %d)",
+              frames.size(), app::FramePercentileMs(frames, 50), app::FramePercentileMs(frames, 99),
+              app::FramePercentileMs(frames, 99.9), mean, most);
+  if (firstFrame) std::printf("; first frame of the run %.3f s after start", *firstFrame);
+  std::printf("\n");
+}
+
+int RunPlay(std::span<const std::string> args) {
+  const Clock::time_point started = Clock::now();
+  app::CommandLine line(args, {"song", "theme", "bot", "window", "screenshot", "at", "seed", "assets", "data-dir"});
+  const auto theme = line.Integer("theme");
+  const auto at = line.Number("at");
+  const auto seedOption = line.Integer("seed");
+  if (!line.Ok()) return Fail(line.Error() + " (see pulsehop play --help)", 2);
+  if (!line.Positionals().empty()) return Fail("takes no positional arguments", 2);
+  const auto song = line.Value("song");
+  if (!song || song->empty()) return Fail("needs --song ID", 2);
+  if (theme && (*theme < 1 || *theme > 3)) return Fail("--theme is 1, 2 or 3", 2);
+  const auto screenshot = line.Value("screenshot");
+  if (screenshot && !at) return Fail("--screenshot needs --at T (run seconds)", 2);
+  if (at && !(std::isfinite(*at) && *at >= 0)) return Fail("--at is a run time in seconds, at least 0", 2);
+  if (at && !screenshot) return Fail("--at goes with --screenshot FILE", 2);
+  glm::ivec2 size{540, 960};
+  if (const auto window = line.Value("window")) {
+    const auto parsed = engine::ParseWindowSize(*window);
+    if (!parsed) return Fail("--window is WIDTHxHEIGHT, e.g. 540x960", 2);
+    size = *parsed;
+  }
+  std::optional<BotMode> bot;
+  if (const auto mode = line.Value("bot")) {
+    bot = BotMode::Parse(*mode);
+    if (!bot) return Fail("--bot is perfect, sloppy or miss-at=N with N at least 1", 2);
+  } else if (line.Has("autoplay") || screenshot) {
+    bot = BotMode::Parse("perfect");  // a screenshot has nobody to steer
+  }
+
+  const std::filesystem::path assets = line.Value("assets").value_or(PH_SOURCE_ASSETS);
+  engine::Paths::SetAssetsPath(assets);
+  engine::Resources::SetRoots({assets, PH_BUILD_ASSETS});
+  if (const auto dataDir = line.Value("data-dir")) {
+    engine::Paths::SetPersistentDataPath(*dataDir);
+    engine::PlayerPrefs::OpenShared(engine::Paths::PersistentDataPath() / "prefs.sqlite");
+  }
+  const std::string pathData = "Music/" + *song;
+  if (!engine::Resources::Load<engine::TextAsset>(pathData)) return Fail("no built-in song \"" + *song + "\"", 1);
+
+  const std::uint64_t seed = seedOption ? static_cast<std::uint64_t>(*seedOption) : engine::RandomGenerator::TimeSeed();
+  Vel_Package::Random::Seed(seed);
+  engine::PlatformRandom::Seed(seed ^ 0x6A09E667F3BCC909ull);
+  const MapType map = theme ? static_cast<MapType>(*theme)
+                            : static_cast<MapType>(1 + static_cast<int>(seed % 3));
+
+  engine::Application application({.clock = screenshot ? engine::Clock::Simulated : engine::Clock::Real});
+  std::string error;
+  auto window = app::GameWindow::Open(application,
+                                      {.size = size,
+                                       .fullscreen = line.Has("fullscreen"),
+                                       .hidden = screenshot.has_value(),
+                                       .sdlAudio = !screenshot},
+                                      error);
+  if (!window) return Fail(error, 1);
+
+  // The preferences singleton, as the start scene holds it: the chosen ball look and the other defaults.
+  engine::SceneObject::Create("GamePref").AddComponent<Ryzo::Scripts::Manager::GamePref>();
+  // The testing path: the arena of the song built straight away, a fresh run from time 0.
+  auto& holder = engine::SceneObject::Create("Play");
+  holder.SetActive(false);
+  auto& script = holder.AddComponent<Ryzo::Scripts::Scenes::TestingScript>();
+  script.pathData = pathData;
+  script.hopControllerPrefab = Ryzo::Scripts::Scenes::ArenaTemplate(map);
+  holder.SetActive(true);
+  for (int i = 0; i < 5 && !script.Controller(); ++i) window->StepFrame(kScreenshotStep, false);
+  HopController* controller = script.Controller();
+  if (!controller) return Fail("the run of \"" + *song + "\" could not be built (see the log)", 1);
+
+  app::SceneArt art(window->renderer(), map);
+  app::SceneArt::Stage(controller->gameObject());
+  art.Dress(controller->gameObject());
+  auto& watch = engine::SceneObject::Create("Run Watch", &holder.transform());
+  auto& recorder = watch.AddComponent<RunRecorder>(engine::Ref<HopController>(controller));
+  if (bot) watch.AddComponent<AutoplayBot>(engine::Ref<HopController>(controller), *bot, seed ^ 0xBB67AE8584CAA73Bull);
+
+  std::optional<double> firstFrame;
+  if (screenshot) {
+    // Step without drawing up to the asked time, or to a standstill: a fall freezes the run clock.
+    float last = -1;
+    double still = 0;
+    for (long frame = 0; frame < 60L * 60 * 30; ++frame) {
+      const float now = controller->TimePlaying();
+      still = (now == last && controller->CurrentGameState() != GameState::Ready) ? still + kScreenshotStep : 0;
+      last = now;
+      if (now + kScreenshotStep * 0.5 >= *at || still >= 0.5 || recorder.End() != RunEnd::None) break;
+      window->StepFrame(kScreenshotStep, false);
+    }
+    window->StepFrame(kScreenshotStep, true);
+    if (!window->SaveScreenshot(*screenshot)) return Fail("could not write " + *screenshot, 1);
+    std::printf("%s: run time %.3f s\n", screenshot->c_str(), controller->TimePlaying());
+  } else {
+    // The run ends with the end flight or with the fall's revive offer; the window may close sooner.
+    Clock::time_point ended{};
+    while (window->RunFrame()) {
+      if (!firstFrame) firstFrame = SecondsSince(started);
+      if (recorder.End() != RunEnd::None && ended == Clock::time_point{}) ended = Clock::now();
+      if (ended != Clock::time_point{} && SecondsSince(ended) > 1.0) break;
+    }
+  }
+
+  const auto* score = controller->ScoreController().Get();
+  const char* state = recorder.End() == RunEnd::Finished ? "finished" : recorder.End() == RunEnd::Revive ? "revive" : "quit";
+  std::printf("%s: %s, score %d, perfect %d, great %d, cool %d\n", song->c_str(), state, score ? score->Score() : 0,
+              recorder.Perfect(), recorder.Great(), recorder.Cool());
+  if (line.Has("stats")) PrintStats(window->Frames(), firstFrame);
+  return 0;
+}
+
+}  // namespace
+
+PH_COMMAND(.name = "play", .summary = "play one song in a window, started at once",
+           .usage = "usage: pulsehop play --song ID [--theme 1|2|3] [--autoplay | --bot perfect|sloppy|miss-at=N]\n"
+                    "                     [--window WxH] [--fullscreen] [--screenshot FILE --at T] [--stats]\n"
+                    "                     [--seed N] [--assets DIR] [--data-dir DIR]\n\n"
+                    "Opens the window and starts a run of the song: drag left and right to land on the tiles.\n"
+                    "F11 switches fullscreen, Escape quits. A summary line (score, judgements) is printed at\n"
+                    "the end. --screenshot renders the frame at run time T (seconds) to a PNG and exits; it\n"
+                    "also works without a display (SDL_VIDEODRIVER=offscreen). --stats prints frame-time\n"
+                    "percentiles and draw calls per frame.",
+           .run = RunPlay);

@@ -1,0 +1,293 @@
+#include "app/SceneArt.h"
+
+#include <string_view>
+
+#include "engine/core/SceneObject.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleArt.h"
+#include "engine/render/ProceduralTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkeletonArt.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/art/Scenery.h"
+#include "engine/render/art/Shapes.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "scenes/CameraRigTemplate.h"
+#include "scenes/ThemeTemplates.h"
+
+namespace app {
+
+namespace {
+
+// Where the path meets the sky on screen (0 bottom, 1 top): the run lens looks 16 degrees down with a
+// 60 degree view, so the far end of the path lies about three quarters up.
+constexpr float kHorizon = 0.74f;
+
+using engine::Color;
+using engine::ColorFromHex;
+using engine::ParticleArt;
+using engine::SceneObject;
+using Ryzo::Scripts::Manager::MapType;
+namespace art = engine::art;
+
+art::Theme ArtTheme(MapType map) {
+  switch (map) {
+    case MapType::Map2: return art::Theme::River;
+    case MapType::Map3: return art::Theme::Garden;
+    case MapType::Map1: break;
+  }
+  return art::Theme::City;
+}
+
+// The colour-set id in the second word of a name ("Background 3" -> 3), 0 without one.
+int IdOf(std::string_view name) {
+  const auto space = name.find(' ');
+  if (space == std::string_view::npos) return 0;
+  int id = 0;
+  for (char c : name.substr(space + 1)) {
+    if (c < '0' || c > '9') return 0;
+    id = id * 10 + (c - '0');
+  }
+  return id;
+}
+
+std::string_view ParentName(const SceneObject& object, int up = 1) {
+  const SceneObject* at = &object;
+  for (int i = 0; i < up && at; ++i) at = at->parent();
+  return at ? std::string_view(at->name()) : std::string_view();
+}
+
+struct PieceArt {
+  const char* name;
+  art::Piece piece;
+};
+constexpr PieceArt kPieces[] = {
+    {"Tower", art::Piece::Tower},     {"Block", art::Piece::Block},   {"Antenna", art::Piece::Antenna},
+    {"Drone", art::Piece::Drone},     {"Reed", art::Piece::Reed},     {"Rock", art::Piece::Rock},
+    {"Pier", art::Piece::Pier},       {"Gull", art::Piece::Gull},     {"Lantern", art::Piece::Lantern},
+    {"Stone", art::Piece::Stone},     {"Butterfly", art::Piece::Butterfly},
+};
+
+SceneObject* FindChild(SceneObject& root, std::string_view name) {
+  for (int i = 0; i < root.childCount(); ++i)
+    if (root.GetChild(i).name() == name) return &root.GetChild(i);
+  return nullptr;
+}
+
+// Depth first, inactive objects included.
+template <class F>
+void Visit(SceneObject& object, const F& visit) {
+  visit(object);
+  for (int i = 0; i < object.childCount(); ++i) Visit(object.GetChild(i), visit);
+}
+
+}  // namespace
+
+SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(renderer), _theme(theme) {
+  Make("tile", art::TileFace(128));
+  Make("landed", art::TileLanded(128));
+  Make("glow", art::SoftGlow(64));
+  Make("sparkle", art::Sparkle(64));
+  Make("ring", art::Shockwave(128));
+  Make("streak", art::Streak(32, 128));
+  Make("petal", art::Petal(48));
+  Make("ball 1", art::Ball(128, art::BallLook::Glossy));
+  Make("ball 2", art::Ball(128, art::BallLook::Ringed));
+  Make("floor", art::Floor(ArtTheme(theme), 128, 1024), true);
+  // The way fades into the distance so it meets the sky's horizon softly.
+  Make("way", engine::ProceduralTexture::VerticalGradient(4, 128, Color::White(), Color::White().WithAlpha(0.0f)));
+
+  const auto& palette = Ryzo::Scripts::Scenes::PaletteOf(theme);
+  for (const auto& set : palette.sets) {
+    // Lights of the sky: the set's glow, sky from its background to its way colour at the horizon.
+    const art::SkyColors sky{set.background, Color::Lerp(set.way, set.glow, 0.35f),
+                             Color::Lerp(set.way, Color::Black(), 0.35f), set.glow};
+    Make("sky " + std::to_string(set.id),
+         art::Sky(ArtTheme(theme), 270, 480, sky, kHorizon, 17u * static_cast<std::uint32_t>(set.id)));
+  }
+  std::uint32_t seed = 3;
+  for (const PieceArt& piece : kPieces) Make(piece.name, art::RoadsidePiece(piece.piece, 48, 192, ++seed));
+  switch (theme) {
+    case MapType::Map1: break;
+    case MapType::Map2: {
+      // One boat per time of day: the hull darkens into the night, the sail takes the light.
+      Make("body_dawn", art::Boat(192, 144, ColorFromHex(0x9a5a3aff), ColorFromHex(0xffe6d2ff)));
+      Make("body_noon", art::Boat(192, 144, ColorFromHex(0xc0392bff), ColorFromHex(0xffffffff)));
+      Make("body_dusk", art::Boat(192, 144, ColorFromHex(0x5a2a1aff), ColorFromHex(0xffc48aff)));
+      Make("body_night", art::Boat(192, 144, ColorFromHex(0x1a2040ff), ColorFromHex(0xc9d6ffff)));
+      break;
+    }
+    case MapType::Map3: {
+      const Color wood = ColorFromHex(0x4a3028ff);
+      Make("branch_white", art::Branch(256, 128, wood, ColorFromHex(0xfdfdffff)));
+      Make("branch_pink", art::Branch(256, 128, wood, ColorFromHex(0xffa6c9ff)));
+      Make("tree_white", art::BlossomTree(160, 224, wood, ColorFromHex(0xf4f6ffff), 11));
+      Make("tree_pink", art::BlossomTree(160, 224, wood, ColorFromHex(0xff9dc2ff), 11));
+      break;
+    }
+  }
+}
+
+SceneArt::~SceneArt() {
+  for (const auto& [name, texture] : _textures) _renderer.DestroyTexture(texture);
+}
+
+void SceneArt::Make(const std::string& name, const engine::Image& image, bool repeat) {
+  _textures[name] = _renderer.CreateTexture(
+      image, {.wrap = repeat ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp, .mipmaps = true});
+}
+
+engine::TextureId SceneArt::Texture(const std::string& name) const {
+  const auto found = _textures.find(name);
+  return found == _textures.end() ? engine::kNoTexture : found->second;
+}
+
+void SceneArt::Dress(SceneObject& root) {
+  Visit(root, [this](SceneObject& object) { DressObject(object); });
+}
+
+void SceneArt::DressObject(SceneObject& object) {
+  const std::string& name = object.name();
+  if (auto* sprite = object.GetComponent<engine::SpriteRenderer>()) {
+    if (name == "Light") sprite->texture = Texture("tile");
+    else if (name == "Dark") sprite->texture = Texture("landed");
+    else if (name == "Floor") sprite->texture = Texture("floor");
+    else if (name == "Ground") sprite->texture = Texture("way");
+    else if (name == "Sky") {
+      sprite->texture = Texture("sky " + std::to_string(IdOf(ParentName(object))));
+      sprite->color = Color::White().WithAlpha(sprite->color.a);  // the sky's colours are painted in
+    } else if (name.starts_with("Ball ")) {
+      sprite->texture = Texture(name == "Ball White" ? "ball 1" : "ball 2");
+    } else if (name.starts_with("Color ")) {
+      for (const PieceArt& piece : kPieces)
+        if (ParentName(object, 2) == piece.name) sprite->texture = Texture(piece.name);
+    }
+  }
+  if (auto* prop = object.GetComponent<engine::SkeletonAnimation>(); prop && !object.GetComponent<engine::SkeletonArt>()) {
+    auto& look = object.AddComponent<engine::SkeletonArt>();
+    if (name == "Boat") {
+      for (const char* skin : {"body_dawn", "body_noon", "body_dusk", "body_night"})
+        look.parts[skin] = {.texture = Texture(skin), .size = {12, 9}, .offset = {0, 3.5f, 0}};
+      look.bob = 0.8f;
+      look.swayDegrees = 5;
+      look.period = 3.2f;
+    } else if (name.starts_with("Branch")) {
+      // The left branch reaches in from the left; the right one is its mirror image.
+      const float mirror = name == "Branch Right" ? -1.0f : 1.0f;
+      const float shift = mirror * 6.0f;
+      look.parts["body_white"] = {.texture = Texture("branch_white"), .size = {24 * mirror, 12}, .offset = {shift, 0, 0}};
+      look.parts["body_pink"] = {.texture = Texture("branch_pink"), .size = {24 * mirror, 12}, .offset = {shift, 0, 0}};
+      look.swayDegrees = 4;
+      look.period = 4.0f;
+    } else {
+      look.parts["body_white"] = {.texture = Texture("tree_white"), .size = {14, 20}, .offset = {0, 10, 0}};
+      look.parts["body_pink"] = {.texture = Texture("tree_pink"), .size = {14, 20}, .offset = {0, 10, 0}};
+      look.swayDegrees = 2;
+      look.period = 5.0f;
+    }
+  }
+  if (object.GetComponent<engine::ParticleSystem>() && !object.GetComponent<ParticleArt>()) {
+    auto& fx = object.AddComponent<ParticleArt>();
+    const std::string_view parent = ParentName(object);
+    fx.texture = Texture("glow");
+    if (name == "Glow") {  // the tile's glow: embers rising off it
+      fx.sizeScale = 1.6f;
+      fx.endSize = 0.3f;
+      fx.fadeIn = 0.2f;
+      fx.spread = 0.6f;
+    } else if (name == "Highlight" && parent == "Environment") {  // highlight range: sparkles all around
+      fx.texture = Texture("sparkle");
+      fx.area = {26, 8, 40};
+      fx.followsEmitter = true;
+      fx.sizeScale = 1.4f;
+      fx.fadeIn = 0.3f;
+    } else if (name == "Highlight" || name == "Change Color") {  // a tile's face effect
+      fx.texture = Texture("sparkle");
+      fx.spread = 1.5f;
+      fx.spreadAxes = {1, 0.3f, 1};
+      fx.sizeScale = 1.3f;
+    } else if (name == "Hit" || name == "Hit Color Change") {  // a landing wave
+      fx.texture = Texture("ring");
+      fx.sizeScale = 2.5f;
+      fx.endSize = 3.0f;
+      fx.fadeIn = 0.0f;
+      fx.fadeOut = 0.8f;
+    } else if (name == "Hit Drop") {  // the tile breaks away: shards falling
+      fx.texture = Texture("streak");
+      fx.stretch = true;
+      fx.spread = 6;
+      fx.gravity = 40;
+      fx.sizeScale = 0.5f;
+    } else if (name == "Ball Hit") {  // sparks where the ball came down
+      fx.texture = Texture("sparkle");
+      fx.spread = 8;
+      fx.gravity = 12;
+      fx.sizeScale = 0.8f;
+      fx.endSize = 0.2f;
+      fx.fadeIn = 0.0f;
+    } else if (name == "Ball Fly FX") {  // the perfect streak's trail
+      fx.endSize = 0.1f;
+      fx.spread = 0.8f;
+    } else if (name == "Idle Sparks") {
+      fx.area = {24, 3, 60};
+      fx.followsEmitter = true;
+      fx.spread = 1;
+      fx.sizeScale = 0.6f;
+    } else if (name == "Dust") {  // on the sky: layout units of the screen
+      fx.area = {540, 700, 0};
+      fx.sizeScale = 24;
+      fx.spread = 15;
+      fx.fadeIn = 0.4f;
+    } else if (name == "Meteors") {
+      fx.texture = Texture("streak");
+      fx.stretch = true;
+      fx.followsEmitter = true;
+      fx.area = {40, 6, 30};
+      fx.spread = 40;
+      fx.spreadAxes = {1, 0.2f, 0.2f};
+      fx.gravity = 25;
+      fx.sizeScale = 1.5f;
+      fx.fadeIn = 0.05f;
+    } else if (name.starts_with("Spray")) {
+      fx.followsEmitter = true;
+      fx.spread = 5;
+      fx.gravity = 14;
+      fx.sizeScale = 0.7f;
+      fx.endSize = 0.4f;
+    } else if (name.ends_with("Petals")) {
+      fx.texture = Texture("petal");
+      fx.blend = engine::BlendMode::Alpha;
+      fx.followsEmitter = true;
+      fx.area = {30, 12, 50};
+      fx.spread = 2;
+      fx.gravity = 1.5f;
+      fx.sizeScale = 0.8f;
+      fx.fadeIn = 0.2f;
+      fx.fadeOut = 0.3f;
+    }
+  }
+}
+
+void SceneArt::Stage(SceneObject& arena) {
+  SceneObject* rig = FindChild(arena, "Camera Rig");
+  if (SceneObject* lens = FindChild(arena, "Run Camera"); lens && !lens->GetComponent<engine::Camera>()) {
+    auto& camera = lens->AddComponent<engine::Camera>();
+    camera.fieldOfView = Ryzo::Scripts::Scenes::kRunCameraFieldOfView;
+    camera.nearClipPlane = 0.5f;
+    camera.farClipPlane = 600.0f;
+    camera.backgroundColor = Color::Black();
+    lens->SetTag("MainCamera");
+  }
+  if (!rig) return;
+  for (const char* scenery : {"Map Colors", "Environment", "Floor"})
+    if (SceneObject* part = FindChild(arena, scenery)) part->transform().SetParent(&rig->transform(), false);
+  // The way layers become the ground under the path, reaching from behind the camera to the horizon.
+  Visit(*rig, [](SceneObject& object) {
+    if (object.name() != "Ground" || !ParentName(object).starts_with("Way")) return;
+    object.transform().SetLocalEulerAngles({90, 0, 0});
+    object.transform().SetLocalPosition({0, -0.6f, 170});
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// SceneArt: the run's pictures. At start-up it paints the textures of one theme (tiles, ball, skies,
+// floor, roadside pieces, props, effects) and hands them to the arena's objects, found by the names the
+// templates give them. It also stages the arena for the screen: the run camera gets its lens, and the
+// theme's scenery (way layers, props, ambient effects, floor) rides with the camera rig so it stays in
+// view along the whole path.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "manager/MapType.h"
+
+namespace engine {
+class Renderer;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+class SceneArt {
+ public:
+  SceneArt(engine::Renderer& renderer, Ryzo::Scripts::Manager::MapType theme);
+  ~SceneArt();
+  SceneArt(const SceneArt&) = delete;
+  SceneArt& operator=(const SceneArt&) = delete;
+
+  // Pictures for every sprite, particle system and skeletal prop under root, inactive ones included.
+  // Objects created later (none in a run: the arena builds everything at once) need another call.
+  void Dress(engine::SceneObject& root);
+  // Gives the arena a drawing camera and carries its scenery along with the camera rig.
+  static void Stage(engine::SceneObject& arena);
+
+  engine::TextureId Texture(const std::string& name) const;
+
+ private:
+  void Make(const std::string& name, const class engine::Image& image, bool repeat = false);
+  void DressObject(engine::SceneObject& object);
+
+  engine::Renderer& _renderer;
+  Ryzo::Scripts::Manager::MapType _theme;
+  std::unordered_map<std::string, engine::TextureId> _textures;
+};
+
+}  // namespace app
