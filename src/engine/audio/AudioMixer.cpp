@@ -143,7 +143,17 @@ double AudioMixer::Step(const Voice& voice) const {
   return static_cast<double>(voice.pitch) * voice.clip->frequency() / frequency_;
 }
 
-void AudioMixer::SyncLocked(std::int64_t blockStart) {
+bool AudioMixer::BlockDecoded(const Voice& voice, int frames) const {
+  const AudioClip& clip = *voice.clip;
+  const std::int64_t length = clip.samples();
+  const auto from = static_cast<std::int64_t>(voice.cursor);
+  // Every frame the block may touch, and the one after for the interpolation.
+  const auto span = static_cast<std::int64_t>(std::ceil(Step(voice) * frames)) + 2;
+  if (!voice.loop || from + span <= length) return clip.IsDecoded(from, span);
+  return clip.IsDecoded(from, length - from) && clip.IsDecoded(0, std::min(length, from + span - length));
+}
+
+void AudioMixer::SyncLocked(std::int64_t blockStart, int frames) {
   for (int index = 0; index < highWater_; ++index) {
     Slot& slot = slots_[index];
     Voice& voice = voices_[index];
@@ -171,7 +181,9 @@ void AudioMixer::SyncLocked(std::int64_t blockStart) {
     slot.anchorHead = (slot.anchorHead + 1) % kAnchors;
     slot.anchorCount = std::min(slot.anchorCount + 1, kAnchors);
     const bool moving = voice.run == VoiceRun::Playing && !voice.ended && voice.clip;
-    slot.anchors[slot.anchorHead] = {blockStart, voice.clipFrame, moving ? Step(voice) : 0.0, voice.epoch};
+    voice.held = moving && !BlockDecoded(voice, frames);
+    slot.anchors[slot.anchorHead] = {blockStart, voice.clipFrame, moving && !voice.held ? Step(voice) : 0.0,
+                                     voice.epoch};
   }
 }
 
@@ -222,13 +234,19 @@ void AudioMixer::Render(std::span<float> stereo) {
   int count;
   {
     std::lock_guard lock(mutex_);
-    SyncLocked(rendered_.load(std::memory_order_relaxed));
+    SyncLocked(rendered_.load(std::memory_order_relaxed), frames);
     ++syncs_;
     count = highWater_;
   }
   for (int index = 0; index < count; ++index) {
     Voice& voice = voices_[index];
-    if (voice.alive && voice.run == VoiceRun::Playing && !voice.ended && voice.clip) MixVoice(voice, stereo, frames);
+    if (!voice.alive || voice.run != VoiceRun::Playing || voice.ended || !voice.clip) continue;
+    if (voice.held) {
+      voice.clip->RequestDecode(static_cast<std::int64_t>(voice.cursor));
+      voice.rampFrom = 0;  // fade back in when the audio arrives
+      continue;
+    }
+    MixVoice(voice, stereo, frames);
   }
   for (float& sample : stereo) sample = SoftLimit(sample);
   rendered_.fetch_add(frames, std::memory_order_release);

@@ -7,6 +7,10 @@
 // start of its block (an anchor); mixing runs unlocked on the audio thread's own copies. A clip dropped
 // by the main thread is kept alive until a later Render has re-read the voices, so the audio thread never
 // reads freed samples and never frees them itself.
+//
+// A clip still streaming in is only read where it is decoded: a voice whose next block reaches undecoded
+// frames holds for that block (silence, position unchanged, as an underrun) and asks the clip's decoder
+// for that frame, so the clock read from the position never runs ahead of the music.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -103,6 +107,7 @@ class AudioMixer {
     double cursor = 0;     // read position in the clip, wrapped
     double clipFrame = 0;  // position since the epoch began, unwrapped
     bool ended = false;
+    bool held = false;  // this block waits for the decoder
   };
   struct Retired {
     std::shared_ptr<const AudioClip> clip;
@@ -112,7 +117,8 @@ class AudioMixer {
   Slot* Find(VoiceId voice);
   const Slot* Find(VoiceId voice) const;
   void Retire(std::shared_ptr<const AudioClip> clip);
-  void SyncLocked(std::int64_t blockStart);
+  void SyncLocked(std::int64_t blockStart, int frames);
+  bool BlockDecoded(const Voice& voice, int frames) const;
   double Step(const Voice& voice) const;
   void MixVoice(Voice& voice, std::span<float> stereo, int frames);
 

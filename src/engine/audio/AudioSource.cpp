@@ -24,6 +24,8 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::Restart(VoiceRun run, double fromFrame) const {
+  // A seek into audio still streaming in is decoded first.
+  if (run != VoiceRun::Stopped && clip_) clip_->RequestDecode(static_cast<std::int64_t>(Wrap(fromFrame)));
   run_ = run;
   position_ = fromFrame;
   floor_ = fromFrame;
@@ -109,6 +111,7 @@ void AudioSource::SetTimeSamples(std::int64_t frames) {
   const auto frame = static_cast<double>(std::clamp<std::int64_t>(frames, 0, clip_->samples()));
   Refresh();
   if (run_ == VoiceRun::Stopped) {
+    clip_->RequestDecode(static_cast<std::int64_t>(frame));
     position_ = frame;
     floor_ = frame;
   } else {

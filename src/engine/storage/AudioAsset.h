@@ -1,6 +1,7 @@
 #pragma once
 // Audio clips as assets: Resources::Load<ClipAsset>("Music/<id>") and the clips inside content
-// archives, decoded on the loading worker so the main thread never waits on a song.
+// archives. The loading worker only waits for the header and the first chunk of samples; the clip's own
+// decoder streams the rest in while the song already plays.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -8,7 +9,7 @@
 
 namespace engine {
 
-// Clips are immutable and shared with the mixer, so the asset is the shared handle.
+// Clips are shared with the mixer (and their decoder), so the asset is the shared handle.
 using ClipAsset = std::shared_ptr<const AudioClip>;
 
 template <>

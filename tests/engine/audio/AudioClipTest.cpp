@@ -133,7 +133,7 @@ TEST_F(AudioClipTest, BadInputIsAnErrorNotACrash) {
   }
 }
 
-TEST_F(AudioClipTest, DecodesOffTheMainThreadWithProgress) {
+TEST_F(AudioClipTest, OpensOffTheMainThread) {
   const int frames = 44100 * 3;
   const fs::path path = WriteTone(dir / "song.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2, frames);
   for (bool fromMemory : {false, true}) {
@@ -150,6 +150,7 @@ TEST_F(AudioClipTest, DecodesOffTheMainThreadWithProgress) {
     ASSERT_TRUE(load->isDone());
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     ASSERT_TRUE(load->result()) << load->result().error;
+    ASSERT_TRUE(load->result().clip->WaitUntilDecoded(std::chrono::seconds(30)));
     ExpectTone(*load->result().clip, 44100, 2, frames, true);
   }
   auto failing = AudioClipLoad::Start(dir / "missing.ogg");
