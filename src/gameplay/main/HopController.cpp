@@ -4,6 +4,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "gameplay/actions/HopActionController.h"
 #include "gameplay/arena/ArenaPathController.h"
@@ -77,10 +78,15 @@ bool HopController::Init(std::shared_ptr<const Levels::OnsetRawData> onsetRawDat
 
 void HopController::InitComponents() {
   if (arenaPathController) arenaPathController->Init();
-  if (arenaTileGenerator) arenaTileGenerator->Init();
-  if (arenaDecorGenerator) arenaDecorGenerator->Init();
-  if (arenaTileController) arenaTileController->Init();
-  if (arenaDecorController) arenaDecorController->Init();
+  {
+    // Tiles and decorations are made and hidden in one build: each wakes up when it first comes into
+    // view rather than all of them now, which keeps a long level's set-up short.
+    engine::BuildScope build;
+    if (arenaTileGenerator) arenaTileGenerator->Init();
+    if (arenaDecorGenerator) arenaDecorGenerator->Init();
+    if (arenaTileController) arenaTileController->Init();
+    if (arenaDecorController) arenaDecorController->Init();
+  }
   if (mapColorController) mapColorController->Init();
   InitPlayerComponents();
 
