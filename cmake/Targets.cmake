@@ -45,7 +45,9 @@ function(ph_tests folder library)
     PH_BUILD_ASSETS="${PROJECT_BINARY_DIR}/assets" PH_BINARY="$<TARGET_FILE:pulsehop>")
   add_dependencies(${target} pulsehop)
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Tests never touch the player's own data folder.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-data")
 endfunction()
 
 # Each bench/*.cpp is its own Google Benchmark program; built, never run as a test.
