@@ -75,6 +75,10 @@ bool GameplaySceneRun::Prepare(std::string& error) {
   status.Reset();
   status.CurrentTime = _setup.seek;
   status.Score = _setup.score;
+  if (_setup.mapColor) {
+    status.ResetMapColor = false;
+    status.CurrentMapColor = *_setup.mapColor;
+  }
 
   // What the loading screen does: the full version from the resources or from its archive.
   if (!song->IsFullSongPlayable()) {

@@ -33,6 +33,7 @@ struct RunSetup {
   double fps = 60;                          // frames per second of the simulated clock
   float seek = 0;                           // run seconds: start as a revived run would
   int score = 0;                            // the score such a run starts with
+  std::optional<int> mapColor;              // the colour set a revive keeps; none: drawn afresh
 };
 
 struct RunResult {

@@ -44,23 +44,30 @@ float AutoplayBot::Aim(float timePlaying) {
 void AutoplayBot::SteerTo(float target, float screenWidth, float scaleSpeed) {
   engine::InputState& input = engine::Input::state();
   const float y = kScreenHeight / 2;
-  const float wanted = _downX + (target - _targetAtDown) / scaleSpeed * screenWidth / 2;
-  if (wanted < 1 || wanted > screenWidth - 1) {
-    // Off the screen: a new finger goes down in the middle and takes over where the target is.
-    const int previous = _fingerId++;
-    input.FingerDown(_fingerId, {screenWidth / 2, y});
-    input.FingerUp(previous, {_fingerX, y});
-    _fingerEvents += 2;
-    _downX = _fingerX = screenWidth / 2;
-    _targetAtDown = _commanded;
-    _fingerSettled = false;
-    return;
+  const float pixelsPerLane = screenWidth / 2 / scaleSpeed;
+  const float low = 1, high = screenWidth - 1;
+  float wanted = _downX + (target - _targetAtDown) * pixelsPerLane;
+  if (wanted < low || wanted > high) {
+    const bool atEdge = std::abs(_fingerX - (wanted < low ? low : high)) < 0.5f;
+    if (atEdge) {
+      // The finger has run out of screen: a new one goes down at the opposite edge and takes over
+      // where the target is, so the whole width is there for the rest of the drag.
+      // The old finger lifts where it stands, so it adds nothing, whichever of the two is seen first.
+      input.FingerUp(_fingerId, {_fingerX, y});
+      _downX = _fingerX = wanted < low ? high : low;
+      input.FingerDown(++_fingerId, {_fingerX, y});
+      _fingerEvents += 2;
+      _targetAtDown = _commanded;
+      _fingerSettled = false;
+      return;
+    }
+    wanted = std::clamp(wanted, low, high);
   }
   if (std::abs(wanted - _fingerX) < 0.01f) return;
   input.FingerMove(_fingerId, {wanted, y});
   ++_fingerEvents;
   _fingerX = wanted;
-  _commanded = target;
+  _commanded = _targetAtDown + (wanted - _downX) / pixelsPerLane;
 }
 
 void AutoplayBot::Update() {
