@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "AudioTestClips.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -59,13 +60,7 @@ std::vector<std::int16_t> ReferenceDecode(const fs::path& path) {
   return out;
 }
 
-std::vector<std::byte> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
-  std::vector<std::byte> bytes(chars.size());
-  std::memcpy(bytes.data(), chars.data(), chars.size());
-  return bytes;
-}
+using audio_test::ReadBytes;
 
 // Frames [from, from + count) of the clip hold exactly the reference's samples.
 void ExpectSame(const AudioClip& clip, const std::vector<std::int16_t>& reference, std::int64_t from, std::int64_t count) {

@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "AudioTestClips.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -53,13 +54,7 @@ fs::path WriteTone(const fs::path& path, int format, int rate, int channels, int
   return path;
 }
 
-std::vector<std::byte> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
-  std::vector<std::byte> bytes(chars.size());
-  std::memcpy(bytes.data(), chars.data(), chars.size());
-  return bytes;
-}
+using audio_test::ReadBytes;
 
 class AudioClipTest : public testing::Test {
  protected:

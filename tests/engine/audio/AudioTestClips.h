@@ -1,6 +1,11 @@
 #pragma once
 // Small synthetic clips and a hand-stepped clock for the audio tests.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -27,5 +32,14 @@ inline std::shared_ptr<const engine::AudioClip> RampClip(int frames, int frequen
 }
 
 inline float RampLevel(double frame) { return static_cast<float>(frame * 16 / 32768.0); }
+
+// A file's bytes, as an archive entry hands them over.
+inline std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::byte> bytes(chars.size());
+  std::memcpy(bytes.data(), chars.data(), chars.size());
+  return bytes;
+}
 
 }  // namespace audio_test
