@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "AudioTestClips.h"
+#include "engine/audio/AudioTestClips.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

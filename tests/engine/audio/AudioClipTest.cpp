@@ -1,5 +1,5 @@
 #include "engine/audio/AudioClip.h"
-#include "AudioTestClips.h"
+#include "engine/audio/AudioTestClips.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
