@@ -1,5 +1,6 @@
 #include "app/SceneArt.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/SceneObject.h"
@@ -23,6 +24,9 @@ namespace {
 // Where the path meets the sky on screen (0 bottom, 1 top): the run lens looks 16 degrees down with a
 // 60 degree view, so the far end of the path lies about three quarters up.
 constexpr float kHorizon = 0.74f;
+// The sky is painted from a little below the horizon up: further down the way covers it, and every pixel
+// of a full-screen layer costs fill on a software rasteriser.
+constexpr float kSkyBottom = kHorizon - 0.1f;
 
 using engine::Color;
 using engine::ColorFromHex;
@@ -87,24 +91,28 @@ void Visit(SceneObject& object, const F& visit) {
 SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(renderer), _theme(theme) {
   Make("tile", art::TileFace(128));
   Make("landed", art::TileLanded(128));
-  Make("glow", art::SoftGlow(64));
-  Make("sparkle", art::Sparkle(64));
-  Make("ring", art::Shockwave(128));
-  Make("streak", art::Streak(32, 128));
-  Make("petal", art::Petal(48));
+  Make("glow", art::SoftGlow(64), false, false);
+  Make("sparkle", art::Sparkle(64), false, false);
+  Make("ring", art::Shockwave(128), false, false);
+  Make("streak", art::Streak(32, 128), false, false);
+  Make("petal", art::Petal(48), false, false);
   Make("ball 1", art::Ball(128, art::BallLook::Glossy));
   Make("ball 2", art::Ball(128, art::BallLook::Ringed));
   Make("floor", art::Floor(ArtTheme(theme), 128, 1024), true);
-  // The way fades into the distance so it meets the sky's horizon softly.
-  Make("way", engine::ProceduralTexture::VerticalGradient(4, 128, Color::White(), Color::White().WithAlpha(0.0f)));
+  // Solid up to well past where the sky begins, then fading out at the horizon.
+  Make("way", engine::ProceduralTexture::FromFunction(4, 128, [](float, float v) {
+         return Color::White().WithAlpha(std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f));
+       }), false, false);
 
   const auto& palette = Ryzo::Scripts::Scenes::PaletteOf(theme);
   for (const auto& set : palette.sets) {
     // Lights of the sky: the set's glow, sky from its background to its way colour at the horizon.
     const art::SkyColors sky{set.background, Color::Lerp(set.way, set.glow, 0.35f),
                              Color::Lerp(set.way, Color::Black(), 0.35f), set.glow};
-    Make("sky " + std::to_string(set.id),
-         art::Sky(ArtTheme(theme), 270, 480, sky, kHorizon, 17u * static_cast<std::uint32_t>(set.id)));
+    const engine::Image full = art::Sky(ArtTheme(theme), 270, 480, sky, kHorizon, 17u * static_cast<std::uint32_t>(set.id));
+    engine::Image top(270, static_cast<int>(480 * (1 - kSkyBottom)));
+    top.Blit(full, 0, 0);  // rows run from the top
+    Make("sky " + std::to_string(set.id), top, false, false);
   }
   std::uint32_t seed = 3;
   for (const PieceArt& piece : kPieces) Make(piece.name, art::RoadsidePiece(piece.piece, 48, 192, ++seed));
@@ -133,9 +141,9 @@ SceneArt::~SceneArt() {
   for (const auto& [name, texture] : _textures) _renderer.DestroyTexture(texture);
 }
 
-void SceneArt::Make(const std::string& name, const engine::Image& image, bool repeat) {
+void SceneArt::Make(const std::string& name, const engine::Image& image, bool repeat, bool mipmaps) {
   _textures[name] = _renderer.CreateTexture(
-      image, {.wrap = repeat ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp, .mipmaps = true});
+      image, {.wrap = repeat ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp, .mipmaps = mipmaps});
 }
 
 engine::TextureId SceneArt::Texture(const std::string& name) const {
@@ -157,6 +165,9 @@ void SceneArt::DressObject(SceneObject& object) {
     else if (name == "Sky") {
       sprite->texture = Texture("sky " + std::to_string(IdOf(ParentName(object))));
       sprite->color = Color::White().WithAlpha(sprite->color.a);  // the sky's colours are painted in
+      const float fullHeight = sprite->size.y;
+      sprite->size.y = fullHeight * (1 - kSkyBottom);
+      object.transform().SetLocalPosition({0, fullHeight * kSkyBottom / 2, 0});
     } else if (name.starts_with("Ball ")) {
       sprite->texture = Texture(name == "Ball White" ? "ball 1" : "ball 2");
     } else if (name.starts_with("Color ")) {

@@ -35,7 +35,8 @@ class SceneArt {
   engine::TextureId Texture(const std::string& name) const;
 
  private:
-  void Make(const std::string& name, const class engine::Image& image, bool repeat = false);
+  // Textures drawn much smaller than painted (tiles far ahead) get mipmaps; glows and skies do not need them.
+  void Make(const std::string& name, const class engine::Image& image, bool repeat = false, bool mipmaps = true);
   void DressObject(engine::SceneObject& object);
 
   engine::Renderer& _renderer;
