@@ -4,19 +4,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
+#include "app/RunFolders.h"
 #include "app/GameWindow.h"
 #include "app/SceneArt.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/PlatformRandom.h"
 #include "engine/platform/Window.h"
 #include "engine/storage/Asset.h"
-#include "engine/storage/Paths.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "gameplay/bot/AutoplayBot.h"
 #include "gameplay/bot/RunRecorder.h"
@@ -91,13 +89,7 @@ int RunPlay(std::span<const std::string> args) {
     bot = BotMode::Parse("perfect");  // a screenshot has nobody to steer
   }
 
-  const std::filesystem::path assets = line.Value("assets").value_or(PH_SOURCE_ASSETS);
-  engine::Paths::SetAssetsPath(assets);
-  engine::Resources::SetRoots({assets, PH_BUILD_ASSETS});
-  if (const auto dataDir = line.Value("data-dir")) {
-    engine::Paths::SetPersistentDataPath(*dataDir);
-    engine::PlayerPrefs::OpenShared(engine::Paths::PersistentDataPath() / "prefs.sqlite");
-  }
+  app::UseRunFolders(line);
   const std::string pathData = "Music/" + *song;
   if (!engine::Resources::Load<engine::TextAsset>(pathData)) return Fail("no built-in song \"" + *song + "\"", 1);
 
@@ -112,6 +104,7 @@ int RunPlay(std::span<const std::string> args) {
   auto window = app::GameWindow::Open(application,
                                       {.size = size,
                                        .fullscreen = line.Has("fullscreen"),
+                                       .vsync = !line.Has("no-vsync"),
                                        .hidden = screenshot.has_value(),
                                        .sdlAudio = !screenshot},
                                       error);
@@ -174,11 +167,12 @@ int RunPlay(std::span<const std::string> args) {
 
 PH_COMMAND(.name = "play", .summary = "play one song in a window, started at once",
            .usage = "usage: pulsehop play --song ID [--theme 1|2|3] [--autoplay | --bot perfect|sloppy|miss-at=N]\n"
-                    "                     [--window WxH] [--fullscreen] [--screenshot FILE --at T] [--stats]\n"
+                    "                     [--window WxH] [--fullscreen] [--no-vsync] [--screenshot FILE --at T] [--stats]\n"
                     "                     [--seed N] [--assets DIR] [--data-dir DIR]\n\n"
                     "Opens the window and starts a run of the song: drag left and right to land on the tiles.\n"
                     "F11 switches fullscreen, Escape quits. A summary line (score, judgements) is printed at\n"
                     "the end. --screenshot renders the frame at run time T (seconds) to a PNG and exits; it\n"
                     "also works without a display (SDL_VIDEODRIVER=offscreen). --stats prints frame-time\n"
-                    "percentiles and draw calls per frame.",
+                    "percentiles and draw calls per frame; --no-vsync\n"
+                    "leaves the display's rate out of them (the loop still paces itself to 60 frames a second).",
            .run = RunPlay);

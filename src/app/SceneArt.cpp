@@ -210,6 +210,7 @@ void SceneArt::DressObject(SceneObject& object) {
     } else if (name == "Highlight" && parent == "Environment") {  // highlight range: sparkles all around
       fx.texture = Texture("sparkle");
       fx.area = {26, 8, 40};
+      fx.areaCentre = {0, 4, 50};
       fx.followsEmitter = true;
       fx.sizeScale = 1.4f;
       fx.fadeIn = 0.3f;
@@ -242,6 +243,7 @@ void SceneArt::DressObject(SceneObject& object) {
       fx.spread = 0.8f;
     } else if (name == "Idle Sparks") {
       fx.area = {24, 3, 60};
+      fx.areaCentre = {0, 1, 70};
       fx.followsEmitter = true;
       fx.spread = 1;
       fx.sizeScale = 0.6f;
@@ -271,6 +273,7 @@ void SceneArt::DressObject(SceneObject& object) {
       fx.blend = engine::BlendMode::Alpha;
       fx.followsEmitter = true;
       fx.area = {30, 12, 50};
+      fx.areaCentre = {0, 6, 60};
       fx.spread = 2;
       fx.gravity = 1.5f;
       fx.sizeScale = 0.8f;

@@ -10,6 +10,7 @@
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
+#include "app/RunFolders.h"
 #include "engine/math/PlatformRandom.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -65,15 +66,7 @@ int RunSimulate(std::span<const std::string> args) {
   setup.score = static_cast<int>(score.value_or(0));
   setup.seed = seed ? static_cast<std::uint64_t>(*seed) : engine::RandomGenerator::TimeSeed();
 
-  const std::filesystem::path assets = line.Value("assets").value_or(PH_SOURCE_ASSETS);
-  engine::Paths::SetAssetsPath(assets);
-  // The songs the composer generates live in the build tree beside the shipped data assets.
-  engine::Resources::SetRoots({assets, PH_BUILD_ASSETS});
-  // A simulation keeps no best score unless asked to: without --data-dir the store lives in memory.
-  if (const auto dataDir = line.Value("data-dir")) {
-    engine::Paths::SetPersistentDataPath(*dataDir);
-    engine::PlayerPrefs::OpenShared(engine::Paths::PersistentDataPath() / "prefs.sqlite");
-  }
+  app::UseRunFolders(line);
 
   GameplaySceneRun run(setup);
   std::string error;

@@ -28,6 +28,7 @@ class ParticleArt : public Component {
   // Each particle starts at its own point of a box of these half extents (world units) around where it
   // was emitted, so ambient effects fill a space instead of leaving one point.
   glm::vec3 area{0.0f};
+  glm::vec3 areaCentre{0.0f};  // where that box sits, world units from the emitter
   // Drawn around where the emitter is now rather than where it was at birth: effects carried along
   // with the view (sprays, petals) stay with it.
   bool followsEmitter = false;

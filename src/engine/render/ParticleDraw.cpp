@@ -74,7 +74,7 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
     glm::vec3 motion = p.velocity;
     if (look.area != glm::vec3(0.0f)) {
       std::uint32_t state = seed ^ 0xa511e9b3u;
-      world += glm::vec3(Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f) * look.area;
+      world += look.areaCentre + glm::vec3(Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f) * look.area;
     }
     if (look.spread != 0.0f) {
       const glm::vec3 drift = Direction(seed) * look.spreadAxes;
@@ -86,6 +86,12 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
       motion.y -= look.gravity * age;
     }
     const glm::vec3 centre = glm::vec3(place * glm::vec4(world, 1.0f));
+    if (facing.nearFade > 0.0f) {
+      const float ahead = glm::dot(centre - facing.eye, facing.forward);
+      const float cut = facing.nearFade / 3.0f;
+      if (ahead <= cut) continue;
+      color.a *= std::min(1.0f, (ahead - cut) / (facing.nearFade - cut));
+    }
     const float size = p.startSize * look.sizeScale * (1.0f + (look.endSize - 1.0f) * life);
     if (size <= 0.0f) continue;
 

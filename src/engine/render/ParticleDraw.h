@@ -16,6 +16,11 @@ class ParticleArt;
 struct ParticleFacing {
   glm::vec3 right{1.0f, 0.0f, 0.0f};  // the viewer's right and up, in the space quads are made in
   glm::vec3 up{0.0f, 1.0f, 0.0f};
+  // Particles closer to the eye than nearFade (world units ahead along forward) fade out, and vanish
+  // at a third of it: a glow drifting past the lens would otherwise fill the screen. 0: no fade.
+  glm::vec3 eye{0.0f};
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+  float nearFade = 0.0f;
 };
 
 class ParticleDraw {

@@ -22,6 +22,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kParticleNearFade = 6.0f;  // world units
+
 glm::mat4 LocalMatrix(const Transform& t) {
   glm::mat4 m = glm::mat4_cast(t.localRotation());
   const glm::vec3& s = t.localScale();
@@ -161,7 +163,11 @@ void SceneDraw::SubmitCamera(Renderer& renderer, const Camera& camera, float con
     ++stats.sprites;
   }
 
-  const ParticleFacing cameraFacing{rotation * glm::vec3(1.0f, 0.0f, 0.0f), rotation * glm::vec3(0.0f, 1.0f, 0.0f)};
+  const ParticleFacing cameraFacing{.right = rotation * glm::vec3(1.0f, 0.0f, 0.0f),
+                                    .up = rotation * glm::vec3(0.0f, 1.0f, 0.0f),
+                                    .eye = eye,
+                                    .forward = forward,
+                                    .nearFade = kParticleNearFade};
   for (const ParticleItem& item : _particles) {
     const bool onBackdrop = item.backdrop >= 0;
     const glm::mat4 place = onBackdrop ? _backdrops[static_cast<std::size_t>(item.backdrop)] : glm::mat4(1.0f);

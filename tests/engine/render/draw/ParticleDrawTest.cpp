@@ -102,3 +102,33 @@ TEST_F(ParticleDrawTest, ParticlesFaceTheCamera) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+TEST_F(ParticleDrawTest, ParticlesNearTheLensFadeInsteadOfFillingTheScreen) {
+  engine::ParticleSystem& system = Burst(1);
+  auto& art = system.gameObject().AddComponent<engine::ParticleArt>();
+  art.fadeIn = 0.0f;
+  art.fadeOut = 0.0f;
+  struct Case {
+    float ahead;     // world units in front of the eye
+    float expected;  // alpha; -1: not drawn
+  };
+  const Case cases[] = {{-3, -1}, {1, -1}, {4, 0.5f}, {6, 1.0f}, {30, 1.0f}};
+  for (const Case& c : cases) {
+    const engine::ParticleFacing facing{.eye = {0, 0, 20 - c.ahead}, .nearFade = 6.0f};
+    std::vector<Quad> quads;
+    ParticleDraw::Build(system, &art, glm::mat4(1.0f), facing, 1.0f, 0.0f, engine::kNoTexture,
+                        [&](const Quad& q) { quads.push_back(q); });
+    if (c.expected < 0) {
+      EXPECT_TRUE(quads.empty()) << c.ahead << " units ahead";
+      continue;
+    }
+    ASSERT_EQ(quads.size(), 1u) << c.ahead << " units ahead";
+    EXPECT_NEAR(quads[0].color.a, c.expected, 1e-3f) << c.ahead << " units ahead";
+  }
+}
+
+}  // namespace
+}  // namespace enginetest
