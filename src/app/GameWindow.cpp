@@ -52,7 +52,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(engine::Application& app, const Gam
   game->_sceneDraw.particleTexture = game->_dot;
   game->_targetFps = options.targetFps;
   // Vsync holds the rate by itself; without it (or on the offscreen driver) the loop paces itself.
-  game->_paced = options.targetFps > 0 && !game->_window->HasVsync();
+  game->_paced = !game->_window->HasVsync();
 
   if (options.sdlAudio) {
     game->_audio = engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Sdl});
@@ -138,21 +138,24 @@ void GameWindow::Draw() {
 
 bool GameWindow::RunFrame() {
   const std::uint64_t start = SDL_GetPerformanceCounter();
+  // Time spent away (paused, or before the first frame) is not frame time.
+  const double elapsed = _lastFrameStart == 0 || _app->isPaused() ? 0.0 : Seconds(start - _lastFrameStart);
+  _lastFrameStart = start;
   HandleEvents();
   if (_closed || _app->quitRequested()) return false;
+  if (_app->isPaused()) {
+    SDL_Delay(16);  // nothing to draw while in the background
+    return true;
+  }
   _drawThisFrame = true;
   _lastDrawCalls = 0;
-  const bool ticked = !_app->isPaused();
-  _app->RunFrame();
-  if (ticked) {
-    _window->SwapBuffers();
-    _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls});
-  } else {
-    SDL_Delay(16);  // nothing to draw while in the background
-  }
-  if (_paced) {
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    const std::uint64_t slot = frequency / static_cast<std::uint64_t>(_targetFps);
+  _app->Tick(elapsed);
+  _window->SwapBuffers();
+  _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls});
+  // The game asks for a rate (60 by default); vsync holds it where the display has it.
+  const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : _targetFps;
+  if (_paced && fps > 0) {
+    const std::uint64_t slot = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(fps);
     const std::uint64_t now = SDL_GetPerformanceCounter();
     // A frame that ran late starts the next slot from now instead of rushing to catch up.
     if (_nextFrameTick == 0 || now > _nextFrameTick + slot) _nextFrameTick = now;

@@ -30,7 +30,7 @@ struct GameWindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool hidden = false;
-  int targetFps = 60;  // pacing when vsync is missing; 0 runs as fast as it can
+  int targetFps = 60;  // pacing when vsync is missing and the game asks for no rate; 0: as fast as it can
   bool sdlAudio = true;  // false: the null device on the application's clock (simulated runs)
 };
 
@@ -51,7 +51,9 @@ class GameWindow {
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  // One real-clock frame. False once the window was closed (or the application asked to quit).
+  // One real-clock frame: the application's frame on the time since the last one, presented, then
+  // paced. Its recorded work time leaves the pacing out. False once the window was closed (or the
+  // application asked to quit).
   bool RunFrame();
   // One frame of a simulated clock; draws (and presents) it only when draw is set.
   void StepFrame(double seconds, bool draw);
@@ -90,6 +92,7 @@ class GameWindow {
   int _lastDrawCalls = 0;
   glm::ivec4 _content{0};
   std::uint64_t _nextFrameTick = 0;
+  std::uint64_t _lastFrameStart = 0;
   std::vector<FrameRecord> _frames;
 };
 

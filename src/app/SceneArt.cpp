@@ -1,6 +1,7 @@
 #include "app/SceneArt.h"
 
 #include <algorithm>
+#include <future>
 #include <string_view>
 
 #include "engine/core/SceneObject.h"
@@ -89,6 +90,22 @@ void Visit(SceneObject& object, const F& visit) {
 }  // namespace
 
 SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(renderer), _theme(theme) {
+  // The large pictures paint on their own threads while the small ones paint here: start-up is short.
+  std::vector<std::pair<std::string, std::future<engine::Image>>> large;
+  const art::Theme look = ArtTheme(theme);
+  large.emplace_back("floor", std::async(std::launch::async, [look] { return art::Floor(look, 128, 1024); }));
+  for (const auto& set : Ryzo::Scripts::Scenes::PaletteOf(theme).sets) {
+    // Lights of the sky: the set's glow, sky from its background to its way colour at the horizon.
+    const art::SkyColors sky{set.background, Color::Lerp(set.way, set.glow, 0.35f),
+                             Color::Lerp(set.way, Color::Black(), 0.35f), set.glow};
+    const auto seed = 17u * static_cast<std::uint32_t>(set.id);
+    large.emplace_back("sky " + std::to_string(set.id), std::async(std::launch::async, [look, sky, seed] {
+                         const engine::Image full = art::Sky(look, 270, 480, sky, kHorizon, seed);
+                         engine::Image top(270, static_cast<int>(480 * (1 - kSkyBottom)));
+                         top.Blit(full, 0, 0);  // rows run from the top
+                         return top;
+                       }));
+  }
   Make("tile", art::TileFace(128));
   Make("landed", art::TileLanded(128));
   Make("glow", art::SoftGlow(64), false, false);
@@ -98,22 +115,12 @@ SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(render
   Make("petal", art::Petal(48), false, false);
   Make("ball 1", art::Ball(128, art::BallLook::Glossy));
   Make("ball 2", art::Ball(128, art::BallLook::Ringed));
-  Make("floor", art::Floor(ArtTheme(theme), 128, 1024), true);
   // Solid up to well past where the sky begins, then fading out at the horizon.
   Make("way", engine::ProceduralTexture::FromFunction(4, 128, [](float, float v) {
          return Color::White().WithAlpha(std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f));
        }), false, false);
 
-  const auto& palette = Ryzo::Scripts::Scenes::PaletteOf(theme);
-  for (const auto& set : palette.sets) {
-    // Lights of the sky: the set's glow, sky from its background to its way colour at the horizon.
-    const art::SkyColors sky{set.background, Color::Lerp(set.way, set.glow, 0.35f),
-                             Color::Lerp(set.way, Color::Black(), 0.35f), set.glow};
-    const engine::Image full = art::Sky(ArtTheme(theme), 270, 480, sky, kHorizon, 17u * static_cast<std::uint32_t>(set.id));
-    engine::Image top(270, static_cast<int>(480 * (1 - kSkyBottom)));
-    top.Blit(full, 0, 0);  // rows run from the top
-    Make("sky " + std::to_string(set.id), top, false, false);
-  }
+  for (auto& [name, picture] : large) Make(name, picture.get(), name == "floor", false);
   std::uint32_t seed = 3;
   for (const PieceArt& piece : kPieces) Make(piece.name, art::RoadsidePiece(piece.piece, 48, 192, ++seed));
   switch (theme) {
