@@ -148,7 +148,8 @@ void EventSystem::Update() {
   }
   // Fingers that vanished without an up (input cleared on pause) are dropped without a click.
   std::vector<int> vanished;
-  for (const auto& [id, pointer] : pointers_) {
+  for (const auto& entry : pointers_) {
+    const int id = entry.first;  // a named copy: clang 14 cannot capture a structured binding
     const bool present = std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; });
     if (id >= 0 && !present) vanished.push_back(id);
   }
