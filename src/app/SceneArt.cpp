@@ -115,9 +115,10 @@ SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(render
   Make("petal", art::Petal(48), false, false);
   Make("ball 1", art::Ball(128, art::BallLook::Glossy));
   Make("ball 2", art::Ball(128, art::BallLook::Ringed));
-  // Solid up to well past where the sky begins, then fading out at the horizon.
+  // Solid up to well past where the sky begins, then fading out at the horizon; a shade darker than the
+  // set's colour so that light tiles stand out even on the palest ground.
   Make("way", engine::ProceduralTexture::FromFunction(4, 128, [](float, float v) {
-         return Color::White().WithAlpha(std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f));
+         return Color{0.84f, 0.84f, 0.86f, std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f)};
        }), false, false);
 
   for (auto& [name, picture] : large) Make(name, picture.get(), name == "floor", false);
@@ -228,8 +229,9 @@ void SceneArt::DressObject(SceneObject& object) {
       fx.sizeScale = 1.3f;
     } else if (name == "Hit" || name == "Hit Color Change") {  // a landing wave
       fx.texture = Texture("ring");
-      fx.sizeScale = 2.5f;
-      fx.endSize = 3.0f;
+      fx.tint = Color::White().WithAlpha(0.6f);
+      fx.sizeScale = 1.2f;
+      fx.endSize = 2.5f;
       fx.fadeIn = 0.0f;
       fx.fadeOut = 0.8f;
     } else if (name == "Hit Drop") {  // the tile breaks away: shards falling
