@@ -9,6 +9,8 @@
 #include "gameplay/arena/tile/TileGround.h"
 #include "scenes/ThemeTemplates.h"
 #include "toolkit/fade/FadeGroup.h"
+#include "toolkit/fade/FadeParticleRenderer.h"
+#include "toolkit/fade/FadeSpriteRenderer.h"
 
 namespace Ryzo::Scripts::Scenes {
 
@@ -39,6 +41,13 @@ engine::SpriteRenderer& Sprite(const char* name, engine::Transform& parent, engi
   return sprite;
 }
 
+// What FadeGroup::Reset would find below the group, set up directly: searching every object of every
+// tile for renderers was a third of building a level.
+template <class Fade>
+void FadeIn(Vel_Package::FadeGroup& group, engine::Component& renderer) {
+  group.allFadedObject.emplace_back(&renderer.gameObject().AddComponent<Fade>());
+}
+
 Tile::TileHop& BuildTile(const ThemePalette& palette) {
   auto& object = SceneObject::Create("Tile");
   Tile::TileHop& tile = object.AddComponent<Tile::TileHop>();
@@ -54,9 +63,13 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
     glow.main.startColor = set.glow.WithAlpha(0.6f);
     glow.main.maxParticles = 12;
     glow.emission.rateOverTime = {.constant = 4};
-    Sprite("Light", parts.transform(), set.tileLight);
-    Sprite("Dark", parts.transform(), set.tileDark).sortingOrder = 1;
-    variant.AddComponent<Vel_Package::FadeGroup>().Reset();
+    engine::SpriteRenderer& light = Sprite("Light", parts.transform(), set.tileLight);
+    engine::SpriteRenderer& dark = Sprite("Dark", parts.transform(), set.tileDark);
+    dark.sortingOrder = 1;
+    auto& group = variant.AddComponent<Vel_Package::FadeGroup>();
+    FadeIn<Vel_Package::FadeParticleRenderer>(group, glow);
+    FadeIn<Vel_Package::FadeSpriteRenderer>(group, light);
+    FadeIn<Vel_Package::FadeSpriteRenderer>(group, dark);
     Tile::TileColor& color = variant.AddComponent<Tile::TileColor>();
     color.Reset();
     ground.tileColors.emplace_back(color);
@@ -75,7 +88,9 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
   fx.hitGroundFX = &Burst("Hit", effects.transform(), glow, 12);
   fx.ballHitFX = &Burst("Ball Hit", effects.transform(), engine::Color::White(), 8);
   auto& groupFX = effects.AddComponent<Vel_Package::FadeGroup>();
-  groupFX.Reset();
+  for (ParticleSystem* burst : {fx.changeColorFX.Get(), fx.highlightFX.Get(), fx.hitGroundWithColorChangeFX.Get(),
+                                fx.hitGroundWithDropFX.Get(), fx.hitGroundFX.Get(), fx.ballHitFX.Get()})
+    FadeIn<Vel_Package::FadeParticleRenderer>(groupFX, *burst);
   fx.groupFX = &groupFX;
   tile.tileFX = &fx;
   return tile;

@@ -1,5 +1,6 @@
 #include "toolkit/fade/FadeParticleRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vel_Package {
@@ -11,8 +12,13 @@ void FadeParticleRenderer::GetRenderObject() {
   if (!_mainRender) return;
   _startColor = _mainRender->main.startColor;
   _startAlphaSelf = _startColor.a;
-  const int n = GetMaxParticle();
-  _particles.assign(n > 0 ? static_cast<std::size_t>(n) : 0, engine::Particle{});
+  _capacity = static_cast<std::size_t>(std::max(GetMaxParticle(), 0));
+  _particles.clear();
+}
+
+const std::vector<engine::Particle>& FadeParticleRenderer::Particles() const {
+  if (_particles.size() != _capacity) _particles.assign(_capacity, engine::Particle{});
+  return _particles;
 }
 
 int FadeParticleRenderer::GetMaxParticle() const {
@@ -30,7 +36,9 @@ void FadeParticleRenderer::UpdateAlpha(float value) {
   engine::ParticleSystem* system = _mainRender.Get();
   if (!system) return;
   const engine::Color color = FadedColor(value);
-  if (!_particles.empty()) {
+  // Most faded systems are idle: the buffer is only needed once there are particles to recolour.
+  if (_capacity > 0 && system->particleCount() > 0) {
+    Particles();
     const int live = system->GetParticles(_particles);
     if (live > 0) {
       const auto packed = engine::Color32::From(color);

@@ -11,8 +11,9 @@ namespace Vel_Package {
 class FadeParticleRenderer : public FadeObjectBase {
  public:
   engine::ParticleSystem* MainRender() const { return _mainRender.Get(); }
-  // Room for every particle the system can have at once; empty when that is 0.
-  const std::vector<engine::Particle>& Particles() const { return _particles; }
+  // Room for every particle the system can have at once; empty when that is 0. Allocated on first use,
+  // since thousands of tiles capture their systems and few of them ever fade live particles.
+  const std::vector<engine::Particle>& Particles() const;
 
   void GetRenderObject() override;
   void UpdateAlpha(float value) override;
@@ -22,7 +23,8 @@ class FadeParticleRenderer : public FadeObjectBase {
 
  private:
   engine::Ref<engine::ParticleSystem> _mainRender;
-  std::vector<engine::Particle> _particles;
+  std::size_t _capacity = 0;
+  mutable std::vector<engine::Particle> _particles;
 };
 
 }  // namespace Vel_Package

@@ -43,8 +43,35 @@ void Lifecycle::Refresh(Component& component) {
   if (component.IsAlive() && !IsLive(object) && component.routineCount_ > 0) StopRoutinesOf(component);
 }
 
+namespace {
+// Scratch id lists reused across calls: activation changes run thousands of times while a level is
+// built. A lease per call keeps nested changes (from callbacks) apart.
+class ScratchIds {
+ public:
+  ScratchIds() {
+    if (!Pool().empty()) {
+      ids_ = std::move(Pool().back());
+      Pool().pop_back();
+    }
+    ids_.clear();
+  }
+  ~ScratchIds() { Pool().push_back(std::move(ids_)); }
+  ScratchIds(const ScratchIds&) = delete;
+  ScratchIds& operator=(const ScratchIds&) = delete;
+  std::vector<ObjectId>& operator*() { return ids_; }
+
+ private:
+  static std::vector<std::vector<ObjectId>>& Pool() {
+    static std::vector<std::vector<ObjectId>> pool;
+    return pool;
+  }
+  std::vector<ObjectId> ids_;
+};
+}  // namespace
+
 void Lifecycle::PropagateActive(SceneObject& object) {
-  std::vector<ObjectId> changed;
+  ScratchIds changedLease;
+  std::vector<ObjectId>& changed = *changedLease;
   auto update = [&](auto& self, SceneObject& node) -> void {
     const bool active = node.activeSelf_ && (!node.parent_ || node.parent_->activeInHierarchy_);
     if (active == node.activeInHierarchy_) return;
@@ -53,8 +80,10 @@ void Lifecycle::PropagateActive(SceneObject& object) {
     for (auto& child : node.children_) self(self, *child);
   };
   update(update, object);
+  if (changed.empty()) return;
   // Every flag is settled before the first callback, so callbacks see a consistent tree.
-  std::vector<ObjectId> components;
+  ScratchIds componentsLease;
+  std::vector<ObjectId>& components = *componentsLease;
   for (ObjectId id : changed) {
     SceneObject* node = ResolveAs<SceneObject>(id);
     if (!node) continue;

@@ -65,10 +65,12 @@ void TileHop::Init() {
   if (_isInitialized) return;
   _isInitialized = true;
   PlaceOnPath();
+  // Hidden first: the parts switched off below then only flip their own flag instead of each
+  // walking its subtree, which adds up over a whole level of tiles.
+  gameObject().SetActive(false);
   if (Tile::TileGround* ground = tileGround.Get()) ground->Initialize();
   if (Tile::TileFX* fx = tileFX.Get()) fx->Initialize();
   _hitGroundFX = TileHitGroundFX::Normal;
-  gameObject().SetActive(false);
 }
 
 void TileHop::BeginView() {
