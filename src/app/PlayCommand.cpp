@@ -145,6 +145,10 @@ int RunPlay(std::span<const std::string> args) {
     window->StepFrame(kScreenshotStep, true);
     if (!window->SaveScreenshot(*screenshot)) return Fail("could not write " + *screenshot, 1);
     std::printf("%s: run time %.3f s\n", screenshot->c_str(), controller->TimePlaying());
+    // A shot of a fall comes before the revive offer; let the run get there so the summary says so.
+    if (still > 0)
+      for (int frame = 0; frame < 60 * 5 && recorder.End() == RunEnd::None; ++frame)
+        window->StepFrame(kScreenshotStep, false);
   } else {
     // The run ends with the end flight or with the fall's revive offer; the window may close sooner.
     Clock::time_point ended{};
