@@ -110,6 +110,8 @@ int RunPlay(std::span<const std::string> args) {
                                       error);
   if (!window) return Fail(error, 1);
 
+  // The pictures paint while the song loads.
+  app::SceneArt art(window->renderer(), map);
   // The preferences singleton, as the start scene holds it: the chosen ball look and the other defaults.
   engine::SceneObject::Create("GamePref").AddComponent<Ryzo::Scripts::Manager::GamePref>();
   // The testing path: the arena of the song built straight away, a fresh run from time 0.
@@ -123,7 +125,6 @@ int RunPlay(std::span<const std::string> args) {
   HopController* controller = script.Controller();
   if (!controller) return Fail("the run of \"" + *song + "\" could not be built (see the log)", 1);
 
-  app::SceneArt art(window->renderer(), map);
   app::SceneArt::Stage(controller->gameObject());
   art.Dress(controller->gameObject());
   auto& watch = engine::SceneObject::Create("Run Watch", &holder.transform());

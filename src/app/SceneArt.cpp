@@ -90,76 +90,88 @@ void Visit(SceneObject& object, const F& visit) {
 }  // namespace
 
 SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(renderer), _theme(theme) {
-  // The large pictures paint on their own threads while the small ones paint here: start-up is short.
-  std::vector<std::pair<std::string, std::future<engine::Image>>> large;
+  // Every picture paints on its own thread; the first Dress (or Texture) waits for them and uploads.
   const art::Theme look = ArtTheme(theme);
-  large.emplace_back("floor", std::async(std::launch::async, [look] { return art::Floor(look, 128, 1024); }));
+  Paint("tile", [] { return art::TileFace(128); });
+  Paint("landed", [] { return art::TileLanded(128); });
+  Paint("glow", [] { return art::SoftGlow(64); }, false, false);
+  Paint("sparkle", [] { return art::Sparkle(64); }, false, false);
+  Paint("ring", [] { return art::Shockwave(128); }, false, false);
+  Paint("streak", [] { return art::Streak(32, 128); }, false, false);
+  Paint("petal", [] { return art::Petal(48); }, false, false);
+  Paint("ball 1", [] { return art::Ball(128, art::BallLook::Glossy); });
+  Paint("ball 2", [] { return art::Ball(128, art::BallLook::Ringed); });
+  Paint("floor", [look] { return art::Floor(look, 128, 1024); }, true);
+  // Solid up to well past where the sky begins, then fading out at the horizon; a shade darker than the
+  // set's colour so that light tiles stand out even on the palest ground.
+  Paint("way", [] {
+    return engine::ProceduralTexture::FromFunction(4, 128, [](float, float v) {
+      return Color{0.84f, 0.84f, 0.86f, std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f)};
+    });
+  }, false, false);
   for (const auto& set : Ryzo::Scripts::Scenes::PaletteOf(theme).sets) {
     // Lights of the sky: the set's glow, sky from its background to its way colour at the horizon.
     const art::SkyColors sky{set.background, Color::Lerp(set.way, set.glow, 0.35f),
                              Color::Lerp(set.way, Color::Black(), 0.35f), set.glow};
     const auto seed = 17u * static_cast<std::uint32_t>(set.id);
-    large.emplace_back("sky " + std::to_string(set.id), std::async(std::launch::async, [look, sky, seed] {
-                         const engine::Image full = art::Sky(look, 270, 480, sky, kHorizon, seed);
-                         engine::Image top(270, static_cast<int>(480 * (1 - kSkyBottom)));
-                         top.Blit(full, 0, 0);  // rows run from the top
-                         return top;
-                       }));
+    Paint("sky " + std::to_string(set.id), [look, sky, seed] {
+      const engine::Image full = art::Sky(look, 270, 480, sky, kHorizon, seed);
+      engine::Image top(270, static_cast<int>(480 * (1 - kSkyBottom)));
+      top.Blit(full, 0, 0);  // rows run from the top
+      return top;
+    }, false, false);
   }
-  Make("tile", art::TileFace(128));
-  Make("landed", art::TileLanded(128));
-  Make("glow", art::SoftGlow(64), false, false);
-  Make("sparkle", art::Sparkle(64), false, false);
-  Make("ring", art::Shockwave(128), false, false);
-  Make("streak", art::Streak(32, 128), false, false);
-  Make("petal", art::Petal(48), false, false);
-  Make("ball 1", art::Ball(128, art::BallLook::Glossy));
-  Make("ball 2", art::Ball(128, art::BallLook::Ringed));
-  // Solid up to well past where the sky begins, then fading out at the horizon; a shade darker than the
-  // set's colour so that light tiles stand out even on the palest ground.
-  Make("way", engine::ProceduralTexture::FromFunction(4, 128, [](float, float v) {
-         return Color{0.84f, 0.84f, 0.86f, std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f)};
-       }), false, false);
-
-  for (auto& [name, picture] : large) Make(name, picture.get(), name == "floor", false);
   std::uint32_t seed = 3;
-  for (const PieceArt& piece : kPieces) Make(piece.name, art::RoadsidePiece(piece.piece, 48, 192, ++seed));
+  for (const PieceArt& piece : kPieces)
+    Paint(piece.name, [kind = piece.piece, s = ++seed] { return art::RoadsidePiece(kind, 48, 192, s); });
   switch (theme) {
     case MapType::Map1: break;
     case MapType::Map2: {
       // One boat per time of day: the hull darkens into the night, the sail takes the light.
-      Make("body_dawn", art::Boat(192, 144, ColorFromHex(0x9a5a3aff), ColorFromHex(0xffe6d2ff)));
-      Make("body_noon", art::Boat(192, 144, ColorFromHex(0xc0392bff), ColorFromHex(0xffffffff)));
-      Make("body_dusk", art::Boat(192, 144, ColorFromHex(0x5a2a1aff), ColorFromHex(0xffc48aff)));
-      Make("body_night", art::Boat(192, 144, ColorFromHex(0x1a2040ff), ColorFromHex(0xc9d6ffff)));
+      const std::pair<const char*, std::pair<std::uint32_t, std::uint32_t>> boats[] = {
+          {"body_dawn", {0x9a5a3aff, 0xffe6d2ff}},
+          {"body_noon", {0xc0392bff, 0xffffffff}},
+          {"body_dusk", {0x5a2a1aff, 0xffc48aff}},
+          {"body_night", {0x1a2040ff, 0xc9d6ffff}}};
+      for (const auto& [skin, colours] : boats)
+        Paint(skin, [c = colours] { return art::Boat(192, 144, ColorFromHex(c.first), ColorFromHex(c.second)); });
       break;
     }
     case MapType::Map3: {
       const Color wood = ColorFromHex(0x4a3028ff);
-      Make("branch_white", art::Branch(256, 128, wood, ColorFromHex(0xfdfdffff)));
-      Make("branch_pink", art::Branch(256, 128, wood, ColorFromHex(0xffa6c9ff)));
-      Make("tree_white", art::BlossomTree(160, 224, wood, ColorFromHex(0xf4f6ffff), 11));
-      Make("tree_pink", art::BlossomTree(160, 224, wood, ColorFromHex(0xff9dc2ff), 11));
+      const Color white = ColorFromHex(0xfdfdffff), pink = ColorFromHex(0xffa6c9ff);
+      Paint("branch_white", [=] { return art::Branch(256, 128, wood, white); });
+      Paint("branch_pink", [=] { return art::Branch(256, 128, wood, pink); });
+      Paint("tree_white", [=] { return art::BlossomTree(160, 224, wood, ColorFromHex(0xf4f6ffff), 11); });
+      Paint("tree_pink", [=] { return art::BlossomTree(160, 224, wood, ColorFromHex(0xff9dc2ff), 11); });
       break;
     }
   }
 }
 
 SceneArt::~SceneArt() {
+  for (Pending& job : _pending) job.picture.wait();
   for (const auto& [name, texture] : _textures) _renderer.DestroyTexture(texture);
 }
 
-void SceneArt::Make(const std::string& name, const engine::Image& image, bool repeat, bool mipmaps) {
-  _textures[name] = _renderer.CreateTexture(
-      image, {.wrap = repeat ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp, .mipmaps = mipmaps});
+void SceneArt::Paint(std::string name, std::function<engine::Image()> paint, bool repeat, bool mipmaps) {
+  _pending.push_back({std::move(name), std::async(std::launch::async, std::move(paint)),
+                      {.wrap = repeat ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp, .mipmaps = mipmaps}});
 }
 
-engine::TextureId SceneArt::Texture(const std::string& name) const {
+void SceneArt::Upload() {
+  for (Pending& job : _pending) _textures[job.name] = _renderer.CreateTexture(job.picture.get(), job.options);
+  _pending.clear();
+}
+
+engine::TextureId SceneArt::Texture(const std::string& name) {
+  Upload();
   const auto found = _textures.find(name);
   return found == _textures.end() ? engine::kNoTexture : found->second;
 }
 
 void SceneArt::Dress(SceneObject& root) {
+  Upload();
   Visit(root, [this](SceneObject& object) { DressObject(object); });
 }
 

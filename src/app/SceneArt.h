@@ -1,14 +1,17 @@
 #pragma once
-// SceneArt: the run's pictures. At start-up it paints the textures of one theme (tiles, ball, skies,
+// SceneArt: the run's pictures. At start-up it paints (on worker threads) the textures of one theme (tiles, ball, skies,
 // floor, roadside pieces, props, effects) and hands them to the arena's objects, found by the names the
 // templates give them. It also stages the arena for the screen: the run camera gets its lens, and the
 // theme's scenery (way layers, props, ambient effects, floor) rides with the camera rig so it stays in
 // view along the whole path.
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "manager/MapType.h"
 
@@ -32,16 +35,25 @@ class SceneArt {
   // Gives the arena a drawing camera and carries its scenery along with the camera rig.
   static void Stage(engine::SceneObject& arena);
 
-  engine::TextureId Texture(const std::string& name) const;
+  engine::TextureId Texture(const std::string& name);
 
  private:
-  // Textures drawn much smaller than painted (tiles far ahead) get mipmaps; glows and skies do not need them.
-  void Make(const std::string& name, const class engine::Image& image, bool repeat = false, bool mipmaps = true);
+  struct Pending {
+    std::string name;
+    std::future<engine::Image> picture;
+    engine::TextureOptions options;
+  };
+  // Paints on a thread of its own. Textures drawn much smaller than painted (tiles far ahead) get
+  // mipmaps; glows and skies do not need them.
+  void Paint(std::string name, std::function<engine::Image()> paint, bool repeat = false, bool mipmaps = true);
+  // Waits for the pictures still painting and hands them to the renderer (main thread).
+  void Upload();
   void DressObject(engine::SceneObject& object);
 
   engine::Renderer& _renderer;
   Ryzo::Scripts::Manager::MapType _theme;
   std::unordered_map<std::string, engine::TextureId> _textures;
+  std::vector<Pending> _pending;
 };
 
 }  // namespace app
