@@ -19,6 +19,9 @@
 
 namespace app {
 
+// Outside any unnamed namespace, so the store that keeps it reachable is never optimised away.
+engine::Window* gKeptWindow = nullptr;  // see ~GameWindow
+
 namespace {
 
 double Seconds(std::uint64_t ticks) {
@@ -74,6 +77,9 @@ GameWindow::~GameWindow() {
   if (_renderer && _dot != engine::kNoTexture) _renderer->DestroyTexture(_dot);
   _renderer.reset();
   _device.reset();
+  // The window and its GL driver stay until the process ends: closing video unloads Mesa, whose own
+  // bookkeeping the leak checker would then report. One window per process, so nothing accumulates.
+  gKeptWindow = _window.release();
 }
 
 glm::vec2 GameWindow::ToContent(glm::vec2 point) const {
