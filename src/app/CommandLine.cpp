@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 
@@ -35,28 +36,30 @@ std::optional<std::string> CommandLine::Value(const std::string& name) const {
   return std::nullopt;
 }
 
-std::optional<double> CommandLine::Number(const std::string& name) {
+template <class T>
+std::optional<T> CommandLine::Parsed(const std::string& name, const char* what) {
   auto text = Value(name);
   if (!text) return std::nullopt;
-  double value = 0;
+  T value{};
   auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
   if (ec != std::errc() || end != text->data() + text->size()) {
-    _error = "option --" + name + " is not a number: " + *text;
+    _error = "option --" + name + " is not " + what + ": " + *text;
     return std::nullopt;
   }
   return value;
 }
 
+std::optional<double> CommandLine::Number(const std::string& name) { return Parsed<double>(name, "a number"); }
+
 std::optional<long long> CommandLine::Integer(const std::string& name) {
-  auto text = Value(name);
-  if (!text) return std::nullopt;
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (ec != std::errc() || end != text->data() + text->size()) {
-    _error = "option --" + name + " is not a whole number: " + *text;
-    return std::nullopt;
-  }
-  return value;
+  return Parsed<long long>(name, "a whole number");
+}
+
+double ShortestFloat(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  *result.ptr = '\0';
+  return std::strtod(buffer, nullptr);
 }
 
 }  // namespace app

@@ -22,9 +22,16 @@ class CommandLine {
   const std::vector<std::string>& Positionals() const { return _positionals; }
 
  private:
+  template <class T>
+  std::optional<T> Parsed(const std::string& name, const char* what);
+
   std::vector<std::pair<std::string, std::optional<std::string>>> _options;
   std::vector<std::string> _positionals;
   std::string _error;
 };
+
+// The double whose shortest decimal is the float's own (0.2, not 0.20000000298023224), for the JSON
+// that commands print.
+double ShortestFloat(float value);
 
 }  // namespace app

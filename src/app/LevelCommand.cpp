@@ -1,6 +1,5 @@
 // `pulsehop level FILE`: checks a beat map, builds its level with a fresh lateral layout and prints it as
 // JSON, so authors can see what a run would play.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,55 +23,50 @@ using Ryzo::Scripts::Levels::HopMusicData;
 using Ryzo::Scripts::Levels::OnsetRawData;
 using Ryzo::Scripts::Levels::TileSwitchParam;
 using Json = nlohmann::ordered_json;
-
-// A float as the shortest decimal that reads back as the same float (0.2, not 0.20000000298023224).
-Json Float(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  *result.ptr = '\0';
-  return std::strtod(buffer, nullptr);
-}
+using app::ShortestFloat;
 
 Json LevelJson(const OnsetRawData& raw, const HopMusicData& level) {
   Json out;
-  out["bpm"] = Float(raw.Bpm());
-  out["beatDuration"] = Float(raw.BeatDuration());
-  out["audioStartTime"] = Float(raw.AudioStartTime());
-  out["runDuration"] = Float(raw.RunDuration());
+  out["bpm"] = ShortestFloat(raw.Bpm());
+  out["beatDuration"] = ShortestFloat(raw.BeatDuration());
+  out["audioStartTime"] = ShortestFloat(raw.AudioStartTime());
+  out["runDuration"] = ShortestFloat(raw.RunDuration());
   out["songName"] = raw.SongName();
   out["authorName"] = raw.AuthorName();
   out["tiles"] = Json::array();
   for (const auto& t : level.DataTiles())
     out["tiles"].push_back({{"index", t.tileIndex},
-                            {"timestamp", Float(t.timestamp)},
-                            {"duration", Float(t.duration)},
+                            {"timestamp", ShortestFloat(t.timestamp)},
+                            {"duration", ShortestFloat(t.duration)},
                             {"action", t.action},
                             {"colorChange", t.colorChange},
                             {"dropBeat", t.dropBeat},
-                            {"x", Float(t.xPosition)}});
+                            {"x", ShortestFloat(t.xPosition)}});
   out["switches"] = Json::array();
   for (const auto& s : level.DataSwitches())
-    out["switches"].push_back(
-        {{"timestamp", Float(s.timestamp)}, {"type", s.type}, {"tileIndex", s.tileIndex}, {"speed", Float(s.speed)}});
+    out["switches"].push_back({{"timestamp", ShortestFloat(s.timestamp)},
+                               {"type", s.type},
+                               {"tileIndex", s.tileIndex},
+                               {"speed", ShortestFloat(s.speed)}});
   out["switchGroups"] = Json::array();
   for (const auto& g : level.DataSwitchGroups())
     out["switchGroups"].push_back({{"fromIndex", g.fromIndex}, {"toIndex", g.toIndex}});
   out["decors"] = Json::array();
   for (const auto& d : level.DataDecors())
-    out["decors"].push_back({{"timestamp", Float(d.timestamp)}, {"side", d.side}});
+    out["decors"].push_back({{"timestamp", ShortestFloat(d.timestamp)}, {"side", d.side}});
   out["highlights"] = nullptr;
   if (const auto& ranges = level.DataHighLightRanges()) {
     out["highlights"] = Json::array();
     for (const auto& h : *ranges)
-      out["highlights"].push_back({{"timestamp", Float(h.timestamp)}, {"length", Float(h.length)}});
+      out["highlights"].push_back({{"timestamp", ShortestFloat(h.timestamp)}, {"length", ShortestFloat(h.length)}});
   }
   out["songRange"] = nullptr;
   if (const auto& r = level.DataSongRange())
-    out["songRange"] = {{"timestamp", Float(r->timestamp)},
-                        {"scaleVolume", Float(r->scaleVolume)},
-                        {"startBeginLength", Float(r->startBeginLength)},
-                        {"length", Float(r->length)},
-                        {"endStopLength", Float(r->endStopLength)}};
+    out["songRange"] = {{"timestamp", ShortestFloat(r->timestamp)},
+                        {"scaleVolume", ShortestFloat(r->scaleVolume)},
+                        {"startBeginLength", ShortestFloat(r->startBeginLength)},
+                        {"length", ShortestFloat(r->length)},
+                        {"endStopLength", ShortestFloat(r->endStopLength)}};
   return out;
 }
 

@@ -1,7 +1,6 @@
 // `pulsehop simulate`: one whole run headless, played by the autoplay bot on the simulated clock with the
 // null audio device, printed as one JSON object. Authors use it to check a song plays; tests use it to
 // check the run's rules over every song and theme.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,14 +21,7 @@ namespace {
 using Ryzo::Scripts::Scenes::GameplaySceneRun;
 using Ryzo::Scripts::Scenes::RunSetup;
 using Json = nlohmann::ordered_json;
-
-// A float as the shortest decimal that reads back as the same float.
-Json Float(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  *result.ptr = '\0';
-  return std::strtod(buffer, nullptr);
-}
+using app::ShortestFloat;
 
 int Fail(const std::string& message, int status) {
   std::fprintf(stderr, "pulsehop simulate: %s\n", message.c_str());
@@ -79,12 +71,12 @@ int RunSimulate(std::span<const std::string> args) {
   out["theme"] = result.theme;
   out["state"] = result.state;
   out["score"] = result.score;
-  out["rank"] = Float(result.rank);
+  out["rank"] = ShortestFloat(result.rank);
   out["perfect"] = result.perfect;
   out["great"] = result.great;
   out["cool"] = result.cool;
   out["tiles"] = result.tiles;
-  out["timePlaying"] = Float(result.timePlaying);
+  out["timePlaying"] = ShortestFloat(result.timePlaying);
   out["frames"] = result.frames;
   out["onsetIndex"] = result.onsetIndex;
   std::printf("%s\n", out.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());

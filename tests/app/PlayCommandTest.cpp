@@ -1,15 +1,14 @@
 // The `pulsehop play` command as a process: refused options, and screenshots of runs rendered offscreen.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "common/ProcessRun.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -20,29 +19,14 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSong = "Rainy Tram - Lo Juniper";
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing_process::Describe;
+using testing_process::Outcome;
 
-Outcome RunPlay(const std::string& arguments) {
+Outcome RunPlay(const std::vector<std::string>& arguments) {
   // The developer's display wins; otherwise draw without one. Audio is never needed: screenshots run on
   // the simulated clock with the null device.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const fs::path errPath = fs::temp_directory_path() / ("play-test-" + std::to_string(::getpid()) + ".err");
-  const std::string command = std::string(PH_BINARY) + " play " + arguments + " 2>" + errPath.string();
-  Outcome run;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  while (const size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  run.status = WEXITSTATUS(pclose(pipe));
-  std::ifstream err(errPath);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  fs::remove(errPath);
-  return run;
+  return testing_process::RunCommand("play", arguments);
 }
 
 struct Picture {
@@ -64,7 +48,7 @@ class PlayCommandTest : public ::testing::Test {
  protected:
   fs::path Shot(const std::string& name) { return dir / name; }
   // Renders one frame; skips the test on a machine that cannot open a GL ES window at all.
-  Outcome Screenshot(const std::string& arguments) {
+  Outcome Screenshot(const std::vector<std::string>& arguments) {
     Outcome run = RunPlay(arguments);
     if (run.status != 0 && run.err.find("no window") != std::string::npos) skipped = true;
     return run;
@@ -77,24 +61,24 @@ class PlayCommandTest : public ::testing::Test {
 
 TEST_F(PlayCommandTest, RefusesBadOptionsWithAPlainMessage) {
   struct Case {
-    const char* arguments;
+    std::vector<std::string> arguments;
     int status;
     const char* message;
   };
   const Case cases[] = {
-      {"", 2, "needs --song"},
-      {"--song X --theme 4", 2, "--theme is 1, 2 or 3"},
-      {"--song X --screenshot a.png", 2, "needs --at"},
-      {"--song X --at 3", 2, "goes with --screenshot"},
-      {"--song X --screenshot a.png --at -1", 2, "at least 0"},
-      {"--song X --window 0x960", 2, "WIDTHxHEIGHT"},
-      {"--song X --bot wild", 2, "--bot is"},
-      {"--song \"No Such Song\" --screenshot a.png --at 1", 1, "no built-in song"},
+      {{}, 2, "needs --song"},
+      {{"--song", "X", "--theme", "4"}, 2, "--theme is 1, 2 or 3"},
+      {{"--song", "X", "--screenshot", "a.png"}, 2, "needs --at"},
+      {{"--song", "X", "--at", "3"}, 2, "goes with --screenshot"},
+      {{"--song", "X", "--screenshot", "a.png", "--at", "-1"}, 2, "at least 0"},
+      {{"--song", "X", "--window", "0x960"}, 2, "WIDTHxHEIGHT"},
+      {{"--song", "X", "--bot", "wild"}, 2, "--bot is"},
+      {{"--song", "No Such Song", "--screenshot", "a.png", "--at", "1"}, 1, "no built-in song"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunPlay(c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.arguments;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << " said: " << run.err;
+    EXPECT_EQ(run.status, c.status) << Describe(c.arguments);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << Describe(c.arguments) << " said: " << run.err;
   }
 }
 
@@ -103,8 +87,8 @@ TEST_F(PlayCommandTest, ScreenshotsShowEachThemeInItsOwnColours) {
   std::set<std::tuple<int, int, int>> means;
   for (int theme = 1; theme <= 3; ++theme) {
     const fs::path file = Shot("theme" + std::to_string(theme) + ".png");
-    const Outcome run = Screenshot("--song \"" + std::string(kSong) + "\" --theme " + std::to_string(theme) +
-                                   " --seed 3 --screenshot " + file.string() + " --at 6");
+    const Outcome run = Screenshot(
+        {"--song", kSong, "--theme", std::to_string(theme), "--seed", "3", "--screenshot", file.string(), "--at", "6"});
     if (skipped) GTEST_SKIP() << "no OpenGL ES window here: " << run.err;
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("run time 6."), std::string::npos) << run.out;
@@ -128,8 +112,8 @@ TEST_F(PlayCommandTest, ScreenshotsShowEachThemeInItsOwnColours) {
 TEST_F(PlayCommandTest, ALandscapeWindowIsLetterboxedAndTheShotHoldsOnlyThePicture) {
   fs::create_directories(dir);
   const fs::path file = Shot("wide.png");
-  const Outcome run = Screenshot("--song \"" + std::string(kSong) + "\" --theme 2 --seed 3 --window 800x600 --screenshot " +
-                                 file.string() + " --at 3");
+  const Outcome run = Screenshot({"--song", kSong, "--theme", "2", "--seed", "3", "--window", "800x600", "--screenshot",
+                                  file.string(), "--at", "3"});
   if (skipped) GTEST_SKIP() << "no OpenGL ES window here: " << run.err;
   ASSERT_EQ(run.status, 0) << run.err;
   const Picture picture = Load(file);
@@ -141,8 +125,8 @@ TEST_F(PlayCommandTest, ALandscapeWindowIsLetterboxedAndTheShotHoldsOnlyThePictu
 TEST_F(PlayCommandTest, AMissedTileEndsTheRunWithTheReviveOffer) {
   fs::create_directories(dir);
   const fs::path file = Shot("fall.png");
-  const Outcome run = Screenshot("--song \"" + std::string(kSong) + "\" --seed 3 --bot miss-at=5 --screenshot " +
-                                 file.string() + " --at 500");
+  const Outcome run =
+      Screenshot({"--song", kSong, "--seed", "3", "--bot", "miss-at=5", "--screenshot", file.string(), "--at", "500"});
   if (skipped) GTEST_SKIP() << "no OpenGL ES window here: " << run.err;
   ASSERT_EQ(run.status, 0) << run.err;
   // The fall stops the run clock long before the asked time; the shot shows the fall, not a hang.

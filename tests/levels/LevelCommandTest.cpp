@@ -1,41 +1,23 @@
 // The `pulsehop level` command, run as a process.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "common/ProcessRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing_process::Describe;
+using testing_process::Outcome;
 
-Outcome RunLevel(const std::string& arguments) {
-  const fs::path errPath = fs::temp_directory_path() / ("level-test-" + std::to_string(::getpid()) + ".err");
-  const std::string command = std::string(PH_BINARY) + " level " + arguments + " 2>" + errPath.string();
-  Outcome run;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  while (const size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  run.status = WEXITSTATUS(pclose(pipe));
-  std::ifstream err(errPath);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.err = text.str();
-  fs::remove(errPath);
-  return run;
-}
+Outcome RunLevel(const std::vector<std::string>& arguments) { return testing_process::RunCommand("level", arguments); }
 
 std::vector<fs::path> GoodFixtures() {
   std::vector<fs::path> files;
@@ -50,7 +32,7 @@ TEST(LevelCommand, PrintsAWholeLevelForEveryFixture) {
   ASSERT_FALSE(fixtures.empty());
   for (const auto& file : fixtures) {
     for (const char* seek : {"0", "2.5"}) {
-      const Outcome run = RunLevel(file.string() + " --seed 5 --seek " + seek);
+      const Outcome run = RunLevel({file.string(), "--seed", "5", "--seek", seek});
       ASSERT_EQ(run.status, 0) << file << ": " << run.err;
       const auto level = nlohmann::json::parse(run.out, nullptr, false);
       ASSERT_TRUE(level.is_object()) << file << ": " << run.out;
@@ -76,7 +58,7 @@ TEST(LevelCommand, PrintsAWholeLevelForEveryFixture) {
 }
 
 TEST(LevelCommand, ReadsFieldsAndPrintsShortFloats) {
-  const Outcome run = RunLevel((fs::path(PH_FIXTURES) / "levels" / "highlights.txt").string() + " --seed 1");
+  const Outcome run = RunLevel({(fs::path(PH_FIXTURES) / "levels" / "highlights.txt").string(), "--seed", "1"});
   ASSERT_EQ(run.status, 0) << run.err;
   // 0.4 prints as written, not as the double nearest the float 0.4.
   EXPECT_NE(run.out.find("\"beatDuration\":0.4,"), std::string::npos) << run.out.substr(0, 200);
@@ -93,9 +75,9 @@ TEST(LevelCommand, ReadsFieldsAndPrintsShortFloats) {
 
 TEST(LevelCommand, TheSameSeedPrintsTheSameBytes) {
   const std::string file = (fs::path(PH_FIXTURES) / "levels" / "highlights.txt").string();
-  const Outcome first = RunLevel(file + " --seed 99");
-  const Outcome again = RunLevel(file + " --seed 99");
-  const Outcome other = RunLevel(file + " --seed 100");
+  const Outcome first = RunLevel({file, "--seed", "99"});
+  const Outcome again = RunLevel({file, "--seed", "99"});
+  const Outcome other = RunLevel({file, "--seed", "100"});
   ASSERT_EQ(first.status, 0);
   EXPECT_EQ(first.out, again.out);
   EXPECT_NE(first.out, other.out);
@@ -104,23 +86,23 @@ TEST(LevelCommand, TheSameSeedPrintsTheSameBytes) {
 TEST(LevelCommand, RefusesBadBeatMapsAndBadUse) {
   const std::string broken = (fs::path(PH_FIXTURES) / "levels" / "broken" / "tempo-and-order.txt").string();
   const struct {
-    std::string arguments;
+    std::vector<std::string> arguments;
     int status;
     std::string err;
   } cases[] = {
-      {broken, 1, broken + ": tempo is not a positive number\n"},
-      {broken, 1, broken + ": tile 2 at 0.4 s is not after tile 1 at 0.5 s\n"},
-      {"/no/such/file.txt", 1, "cannot read /no/such/file.txt"},
-      {"", 2, "needs exactly one beat-map FILE"},
-      {broken + " --seek soon", 2, "--seek is not a number"},
-      {broken + " --seek inf", 2, "--seek is not a finite number"},
-      {broken + " --seed", 2, "--seed needs a value"},
+      {{broken}, 1, broken + ": tempo is not a positive number\n"},
+      {{broken}, 1, broken + ": tile 2 at 0.4 s is not after tile 1 at 0.5 s\n"},
+      {{"/no/such/file.txt"}, 1, "cannot read /no/such/file.txt"},
+      {{}, 2, "needs exactly one beat-map FILE"},
+      {{broken, "--seek", "soon"}, 2, "--seek is not a number"},
+      {{broken, "--seek", "inf"}, 2, "--seek is not a finite number"},
+      {{broken, "--seed"}, 2, "--seed needs a value"},
   };
   for (const auto& c : cases) {
     const Outcome run = RunLevel(c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.arguments;
-    EXPECT_EQ(run.out, "") << c.arguments;
-    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
+    EXPECT_EQ(run.status, c.status) << Describe(c.arguments);
+    EXPECT_EQ(run.out, "") << Describe(c.arguments);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << Describe(c.arguments) << ": " << run.err;
   }
 }
 

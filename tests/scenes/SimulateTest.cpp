@@ -3,8 +3,7 @@
 // right after the last tile hit, and a run resumed at T with score S keeps S and judges nothing up to T.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -12,30 +11,30 @@
 #include <string>
 #include <vector>
 
+#include "common/ProcessRun.h"
+
 namespace {
 
+using Arguments = std::vector<std::string>;
+
 struct Simulation {
-  std::string args;
+  std::string args;  // as a line, for failure messages
   nlohmann::json result;
   int status = -1;
+  bool crashed = false;
 };
 
 // Runs the binary and reads the one JSON line it prints.
-Simulation Simulate(const std::string& args) {
-  Simulation run{.args = args};
-  const std::string command = std::string("'") + PH_BINARY + "' simulate " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::string out;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-  run.status = pclose(pipe);
-  run.result = nlohmann::json::parse(out, nullptr, false);
-  return run;
+Simulation Simulate(const Arguments& arguments) {
+  const auto run = testing_process::RunCommand("simulate", arguments);
+  return {.args = testing_process::Describe(arguments),
+          .result = nlohmann::json::parse(run.out, nullptr, false),
+          .status = run.status,
+          .crashed = run.signalled};
 }
 
 // Runs the simulations a few at a time: each is one process on its own core.
-std::vector<Simulation> SimulateAll(const std::vector<std::string>& argsList) {
+std::vector<Simulation> SimulateAll(const std::vector<Arguments>& argsList) {
   std::vector<Simulation> done;
   constexpr std::size_t kParallel = 6;
   for (std::size_t first = 0; first < argsList.size(); first += kParallel) {
@@ -58,8 +57,6 @@ std::vector<std::string> BuiltInSongs() {
   return songs;
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
 class SimulateTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { songs = BuiltInSongs(); }
@@ -68,13 +65,13 @@ class SimulateTest : public ::testing::Test {
 
 TEST_F(SimulateTest, PerfectBotFinishesEverySongAndThemeWithEveryTilePerfect) {
   ASSERT_FALSE(songs.empty());
-  std::vector<std::string> cases;
+  std::vector<Arguments> cases;
   int seed = 11;
   for (const auto& song : songs)
     for (int theme = 1; theme <= 3; ++theme)
       for (int fps : {60, 144})
-        cases.push_back("--song " + Quoted(song) + " --theme " + std::to_string(theme) + " --fps " +
-                        std::to_string(fps) + " --seed " + std::to_string(seed++));
+        cases.push_back({"--song", song, "--theme", std::to_string(theme), "--fps", std::to_string(fps), "--seed",
+                         std::to_string(seed++)});
   for (const Simulation& run : SimulateAll(cases)) {
     SCOPED_TRACE(run.args);
     ASSERT_EQ(run.status, 0);
@@ -90,12 +87,12 @@ TEST_F(SimulateTest, PerfectBotFinishesEverySongAndThemeWithEveryTilePerfect) {
 }
 
 TEST_F(SimulateTest, AtThirtyFramesASecondTheRunStillFinishesWithoutAMiss) {
-  std::vector<std::string> cases;
+  std::vector<Arguments> cases;
   int seed = 301;
   for (const auto& song : songs)
     for (int theme = 1; theme <= 3; ++theme)
-      cases.push_back("--song " + Quoted(song) + " --theme " + std::to_string(theme) + " --fps 30 --seed " +
-                      std::to_string(seed++));
+      cases.push_back(
+          {"--song", song, "--theme", std::to_string(theme), "--fps", "30", "--seed", std::to_string(seed++)});
   for (const Simulation& run : SimulateAll(cases)) {
     SCOPED_TRACE(run.args);
     ASSERT_EQ(run.status, 0);
@@ -106,13 +103,13 @@ TEST_F(SimulateTest, AtThirtyFramesASecondTheRunStillFinishesWithoutAMiss) {
 }
 
 TEST_F(SimulateTest, MissingTileNEndsInTheReviveOfferAfterTileNMinusOne) {
-  std::vector<std::string> cases;
+  std::vector<Arguments> cases;
   int seed = 501;
   for (const auto& song : songs)
     for (int theme = 1; theme <= 3; ++theme) {
       const int missAt = theme == 1 ? 1 : 17 * theme + static_cast<int>(cases.size());
-      cases.push_back("--song " + Quoted(song) + " --theme " + std::to_string(theme) + " --bot miss-at=" +
-                      std::to_string(missAt) + " --seed " + std::to_string(seed++));
+      cases.push_back({"--song", song, "--theme", std::to_string(theme), "--bot", "miss-at=" + std::to_string(missAt),
+                       "--seed", std::to_string(seed++)});
     }
   for (const Simulation& run : SimulateAll(cases)) {
     SCOPED_TRACE(run.args);
@@ -127,16 +124,15 @@ TEST_F(SimulateTest, MissingTileNEndsInTheReviveOfferAfterTileNMinusOne) {
 }
 
 TEST_F(SimulateTest, RevivedRunKeepsItsScoreAndJudgesNothingUpToItsStart) {
-  std::vector<std::string> cases;
+  std::vector<Arguments> cases;
   int seed = 701;
   for (const auto& song : songs)
     for (int theme = 1; theme <= 3; ++theme)
-      cases.push_back("--song " + Quoted(song) + " --theme " + std::to_string(theme) + " --seek " +
-                      std::to_string(20.0 + 13.7 * theme) + " --score " + std::to_string(50 * theme) + " --seed " +
-                      std::to_string(seed++));
+      cases.push_back({"--song", song, "--theme", std::to_string(theme), "--seek", std::to_string(20.0 + 13.7 * theme),
+                       "--score", std::to_string(50 * theme), "--seed", std::to_string(seed++)});
   // The same songs from the start, for the number of tiles a whole run judges.
-  std::vector<std::string> fresh;
-  for (const auto& song : songs) fresh.push_back("--song " + Quoted(song) + " --theme 1 --seed 1");
+  std::vector<Arguments> fresh;
+  for (const auto& song : songs) fresh.push_back({"--song", song, "--theme", "1", "--seed", "1"});
   const auto whole = SimulateAll(fresh);
   const auto revived = SimulateAll(cases);
   for (std::size_t i = 0; i < revived.size(); ++i) {
@@ -154,7 +150,7 @@ TEST_F(SimulateTest, RevivedRunKeepsItsScoreAndJudgesNothingUpToItsStart) {
 }
 
 TEST_F(SimulateTest, SloppyBotLandsGreatAndCoolToo) {
-  const Simulation run = Simulate("--song " + Quoted(songs.front()) + " --bot sloppy --seed 3");
+  const Simulation run = Simulate({"--song", songs.front(), "--bot", "sloppy", "--seed", "3"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.result["state"], "finished");
   EXPECT_GT(run.result["great"].get<int>(), 0);
@@ -162,10 +158,19 @@ TEST_F(SimulateTest, SloppyBotLandsGreatAndCoolToo) {
 }
 
 TEST_F(SimulateTest, BadOptionsAreRefusedWithAPlainMessage) {
-  for (const char* args : {"", "--song", "--song 'No Such Song'", "--song x --bot lazy", "--song x --bot miss-at=0",
-                           "--song x --theme 4", "--song x --fps 0", "--song x --seek -1"}) {
-    SCOPED_TRACE(args);
-    EXPECT_NE(Simulate(args).status, 0);
+  const Arguments cases[] = {{},
+                             {"--song"},
+                             {"--song", "No Such Song"},
+                             {"--song", "x", "--bot", "lazy"},
+                             {"--song", "x", "--bot", "miss-at=0"},
+                             {"--song", "x", "--theme", "4"},
+                             {"--song", "x", "--fps", "0"},
+                             {"--song", "x", "--seek", "-1"}};
+  for (const Arguments& args : cases) {
+    const Simulation run = Simulate(args);
+    SCOPED_TRACE(run.args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_FALSE(run.crashed) << "a crash is no refusal";
   }
 }
 

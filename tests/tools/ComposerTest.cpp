@@ -1,12 +1,13 @@
 // The composer refuses a broken recipe or song description with a message and writes nothing, so a
 // slip in authored data fails the build instead of shipping a broken song.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "common/ProcessRun.h"
 
 namespace {
 
@@ -26,43 +27,30 @@ const json kDescription = {{"assetID", "Tiny Tune - Test Band"}, {"songName", "T
 
 struct Case {
   const char* name;
-  json recipe;             // merged over kRecipe; null: no recipe file
-  json description;        // merged over kDescription; null: no description file
-  const char* message;     // part of the composer's complaint
+  json recipe;          // merged over kRecipe; null: no recipe file
+  json description;     // merged over kDescription; null: no description file
+  const char* message;  // part of the composer's complaint
 };
 
-struct Result {
-  int status;
-  std::string output;
-};
-
-Result RunComposer(const fs::path& dir) {
+testing_process::Outcome RunComposer(const fs::path& dir) {
   const fs::path composer = fs::path(PH_BINARY).parent_path() / "tools" / "ph_compose";
-  std::string command;
-  // appended piece by piece: g++ 12 at -O3 misreads a chain of string + as overlapping copies
-  for (const fs::path& arg : {composer, fs::path("--recipes"), dir / "recipes", fs::path("--songs"), dir / "Songs",
-                              fs::path("--music"), dir / "Music", fs::path("--content"), dir / "content"}) {
-    command += '\'';
-    command += arg.string();
-    command += "' ";
-  }
-  command += "2>&1";
-  Result result{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  std::array<char, 512> buffer;
-  while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-  result.status = pclose(pipe);
-  return result;
+  return testing_process::RunProgram(composer,
+                                     {"--recipes", (dir / "recipes").string(), "--songs", (dir / "Songs").string(),
+                                      "--music", (dir / "Music").string(), "--content", (dir / "content").string()},
+                                     testing_process::Streams::Merged);
 }
 
 TEST(Composer, RejectsBrokenRecipesAndWritesNothing) {
   const std::vector<Case> cases{
       {"unknown scale", {{"scale", "lydian-ish"}}, json::object(), "unknown scale"},
       {"tempo out of range", {{"tempo", 400}}, json::object(), "tempo must lie in"},
-      {"too short a song", {{"sections", json::array({{{"kind", "verse"}, {"bars", 8}}})}}, json::object(),
+      {"too short a song",
+       {{"sections", json::array({{{"kind", "verse"}, {"bars", 8}}})}},
+       json::object(),
        "songs last 90 to 150 s"},
-      {"unknown section", {{"sections", json::array({{{"kind", "bridge"}, {"bars", 8}}})}}, json::object(),
+      {"unknown section",
+       {{"sections", json::array({{{"kind", "bridge"}, {"bars", 8}}})}},
+       json::object(),
        "unknown section kind"},
       {"id that leaves the folder", {{"assetID", "../Tiny Tune - Test Band"}}, json::object(), "assetID may hold only"},
       {"genre that does not fit the style", json::object(), {{"musicKind", "Edm"}}, "disagree"},
@@ -86,9 +74,10 @@ TEST(Composer, RejectsBrokenRecipesAndWritesNothing) {
       description.merge_patch(c.description);
       std::ofstream(dir / "Songs" / "Tiny Tune - Test Band.json") << description.dump();
     }
-    const Result result = RunComposer(dir);
+    const auto result = RunComposer(dir);
     EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    EXPECT_FALSE(result.signalled) << "a crash is no refusal";
+    EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
     EXPECT_FALSE(fs::exists(dir / "Music") && !fs::is_empty(dir / "Music"));
     fs::remove_all(dir);
   }

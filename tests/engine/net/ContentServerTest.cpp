@@ -4,13 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <mutex>
 #include <thread>
 
+#include "common/ProcessRun.h"
 #include "engine/net/ContentServer.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/Url.h"
@@ -148,65 +148,37 @@ TEST(ContentServer, AddressInUseFailsWithAMessage) {
 TEST(ServeCommand, ServesAFolderUntilStopped) {
   TestFolder root;
   root.Write("Amber - Nils.txt", "amber");
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(out[0]);
-    execl(PH_BINARY, PH_BINARY, "serve", root.Path().c_str(), "--port", "0", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string output;
-  char buffer[512];
-  pollfd wait{out[0], POLLIN, 0};
-  auto readSome = [&] {
-    if (poll(&wait, 1, 5000) <= 0) return false;
-    ssize_t n = read(out[0], buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output.append(buffer, static_cast<size_t>(n));
-    return true;
-  };
-  while (output.find("(Ctrl-C stops)") == std::string::npos && readSome()) {
-  }
+  testing_process::ChildProcess serve(PH_BINARY, {"serve", root.Path().string(), "--port", "0"},
+                                      testing_process::Streams::Merged);
+  ASSERT_TRUE(serve.IsStarted());
+  serve.ReadUntil("(Ctrl-C stops)");
+  const std::string& output = serve.Out();
   size_t colon = output.find("127.0.0.1:");
   ASSERT_NE(colon, std::string::npos) << output;
   int port = std::stoi(output.substr(colon + 10));
   std::string answer = RawGet(port, engine::Url::EncodePath("/Amber - Nils.txt"));
   EXPECT_EQ(StatusOf(answer), 200) << answer;
   EXPECT_NE(answer.find("amber"), std::string::npos);
-  while (output.find("GET /Amber - Nils.txt 200") == std::string::npos && readSome()) {
-  }
-  EXPECT_NE(output.find("GET /Amber - Nils.txt 200"), std::string::npos) << output;
-  kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(out[0]);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(serve.ReadUntil("GET /Amber - Nils.txt 200")) << output;
+  serve.Signal(SIGTERM);
+  const auto stopped = serve.Wait();
+  EXPECT_EQ(stopped.status, 0) << stopped.out;
 }
 
 TEST(ServeCommand, BadArgumentsExitWithAPlainMessage) {
   struct Case {
-    std::string arguments;
+    std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {"serve", "exactly one folder"},
-      {"serve /no/such/folder", "not a folder"},
-      {"serve . --port lots", "not a whole number"},
-      {"serve . --port 70000", "between 0 and 65535"},
+      {{}, "exactly one folder"},
+      {{"/no/such/folder"}, "not a folder"},
+      {{".", "--port", "lots"}, "not a whole number"},
+      {{".", "--port", "70000"}, "between 0 and 65535"},
   };
   for (const auto& c : cases) {
-    std::string command = std::string(PH_BINARY) + " " + c.arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 2) << c.arguments;
-    EXPECT_NE(out.find(c.message), std::string::npos) << c.arguments << ": " << out;
+    const auto run = testing_process::RunCommand("serve", c.arguments, testing_process::Streams::Merged);
+    EXPECT_EQ(run.status, 2) << testing_process::Describe(c.arguments);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << testing_process::Describe(c.arguments) << ": " << run.out;
   }
 }
 

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
+#include "common/LoopbackServer.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/TestFolder.h"
 
@@ -24,14 +22,15 @@ std::string Pattern(size_t size) {
   return body;
 }
 
-// A real HTTP server on 127.0.0.1 and a free port, with the misbehaviours a download meets in the wild.
-class LoopbackServer {
+// The download cases: a good body, empty and oversized ones, and bodies cut short.
+class DownloadServer {
  public:
   static constexpr size_t kBodyBytes = 1 << 20;
 
-  LoopbackServer() : body(Pattern(kBodyBytes)) {
-    // One request per connection: the server stops at once at the end of the test.
-    server.set_keep_alive_max_count(1);
+  std::string Url(const std::string& path) const { return loopback.Url(path); }
+
+  const std::string body = Pattern(kBodyBytes);
+  testing_net::LoopbackServer loopback{[this](httplib::Server& server) {
     server.Get("/good",
                [this](const auto&, auto& response) { response.set_content(body, "application/octet-stream"); });
     server.Get("/empty", [](const auto&, auto& response) { response.set_content("", "application/octet-stream"); });
@@ -44,47 +43,13 @@ class LoopbackServer {
         return true;
       });
     });
-    // Announces the whole length, sends half, then hangs up.
     server.Get("/truncated", [this](const auto&, auto& response) {
-      response.set_content_provider(body.size(), "application/octet-stream",
-                                    [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                      if (offset >= body.size() / 2) return false;
-                                      return sink.write(body.data(), body.size() / 2);
-                                    });
+      loopback.ServeHalf(response, body, testing_net::LoopbackServer::Misbehaviour::Truncated);
     });
-    // Sends half, then goes silent until the test lets it go.
     server.Get("/stall", [this](const auto&, auto& response) {
-      response.set_content_provider(body.size(), "application/octet-stream",
-                                    [this](size_t offset, size_t, httplib::DataSink& sink) {
-                                      if (offset < body.size() / 2) return sink.write(body.data(), body.size() / 2);
-                                      std::unique_lock lock(mutex);
-                                      released.wait_for(lock, std::chrono::seconds(20), [this] { return isReleased; });
-                                      return false;
-                                    });
+      loopback.ServeHalf(response, body, testing_net::LoopbackServer::Misbehaviour::Stall);
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~LoopbackServer() {
-    Release();
-    server.stop();
-    thread.join();
-  }
-  void Release() {
-    std::lock_guard lock(mutex);
-    isReleased = true;
-    released.notify_all();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-
-  std::string body;
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
-  std::mutex mutex;
-  std::condition_variable released;
-  bool isReleased = false;
+  }};
 };
 
 // Polls as the frame loop would, until the predicate holds or 10 s pass.
@@ -99,7 +64,7 @@ bool PumpUntil(Predicate predicate) {
 }
 
 TEST(HttpRequest, GoodBodyArrivesInMemoryWithProgress) {
-  LoopbackServer server;
+  DownloadServer server;
   auto request = engine::HttpRequest::Get(server.Url("/good"));
   request->Send();
   EXPECT_EQ(request->Result(), engine::HttpResult::InProgress);
@@ -108,14 +73,14 @@ TEST(HttpRequest, GoodBodyArrivesInMemoryWithProgress) {
   EXPECT_EQ(request->Result(), engine::HttpResult::Success) << request->Error();
   EXPECT_EQ(request->ResponseCode(), 200);
   EXPECT_EQ(request->Text(), server.body);
-  EXPECT_EQ(request->DownloadedBytes(), LoopbackServer::kBodyBytes);
-  EXPECT_EQ(request->TotalBytes(), LoopbackServer::kBodyBytes);
+  EXPECT_EQ(request->DownloadedBytes(), DownloadServer::kBodyBytes);
+  EXPECT_EQ(request->TotalBytes(), DownloadServer::kBodyBytes);
   EXPECT_EQ(request->DownloadProgress(), 1.0f);
   EXPECT_EQ(engine::HttpRequest::Running(), 0);
 }
 
 TEST(HttpRequest, DownloadToFileReplacesItOnlyWhenTheWholeBodyArrived) {
-  LoopbackServer server;
+  DownloadServer server;
   struct Case {
     const char* path;
     std::uint64_t limit;
@@ -147,14 +112,14 @@ TEST(HttpRequest, DownloadToFileReplacesItOnlyWhenTheWholeBodyArrived) {
 }
 
 TEST(HttpRequest, StalledTransferShowsItsSilenceAndAbortsCleanly) {
-  LoopbackServer server;
+  DownloadServer server;
   double now = 100.0;
   engine::HttpRequest::SetClock([&] { return now; });
   TestFolder folder;
   fs::path file = folder.Write("song", "previous archive");
   auto request = engine::HttpRequest::Get(server.Url("/stall"), {.downloadTo = file});
   request->Send();
-  ASSERT_TRUE(PumpUntil([&] { return request->DownloadedBytes() >= LoopbackServer::kBodyBytes / 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return request->DownloadedBytes() >= DownloadServer::kBodyBytes / 2; }));
   EXPECT_FLOAT_EQ(request->DownloadProgress(), 0.5f);
   EXPECT_EQ(request->SecondsSinceLastByte(), 0.0);
   now += 3.0;

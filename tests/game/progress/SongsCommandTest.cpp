@@ -1,29 +1,18 @@
 // `pulsehop songs`, run as a process on a data folder prepared by the test.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "common/ProcessRun.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/TestFolder.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
-
-Outcome Songs(const std::string& arguments) {
-  const std::string command = std::string(PH_BINARY) + " songs " + arguments + " 2>/dev/null";
-  Outcome run;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  while (const size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  run.status = WEXITSTATUS(pclose(pipe));
-  return run;
+testing_process::Outcome Songs(const std::vector<std::string>& arguments) {
+  return testing_process::RunCommand("songs", arguments);
 }
 
 TEST(SongsCommand, ListsTheCatalogueWithWhatIsOnTheDeviceAndTheBestScores) {
@@ -33,8 +22,8 @@ TEST(SongsCommand, ListsTheCatalogueWithWhatIsOnTheDeviceAndTheBestScores) {
     engine::PlayerPrefs prefs(data / "prefs.sqlite");
     prefs.SetInt("SongInfo bestscore Glass Horizon - Voltmere", 1234);
   }
-  const Outcome run = Songs("--json --data-dir '" + data.Path().string() + "'");
-  ASSERT_EQ(run.status, 0);
+  const auto run = Songs({"--json", "--data-dir", data.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
   const auto songs = nlohmann::json::parse(run.out);
   ASSERT_TRUE(songs.is_array());
   EXPECT_GE(songs.size(), 2u);
@@ -59,8 +48,8 @@ TEST(SongsCommand, ListsTheCatalogueWithWhatIsOnTheDeviceAndTheBestScores) {
 }
 
 TEST(SongsCommand, RefusesStrayArgumentsAndMissingFolders) {
-  EXPECT_EQ(Songs("extra").status, 2);
-  EXPECT_EQ(Songs("--assets /nonexistent/folder").status, 2);
+  EXPECT_EQ(Songs({"extra"}).status, 2);
+  EXPECT_EQ(Songs({"--assets", "/nonexistent/folder"}).status, 2);
 }
 
 }  // namespace
