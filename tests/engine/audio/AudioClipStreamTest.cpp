@@ -30,21 +30,10 @@ constexpr std::int64_t kChunk = AudioClip::kChunkFrames;
 
 // A rising sweep, different on each channel, so a sample from the wrong place never matches.
 fs::path WriteSweep(const fs::path& path, int format, int channels) {
-  SF_INFO info{};
-  info.samplerate = kRate;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-  std::vector<float> samples;
-  for (int f = 0; f < kFrames; ++f) {
+  return audio_test::WriteSoundFile(path, format, kRate, channels, kFrames, [](int f, int c) {
     const double t = static_cast<double>(f) / kRate;
-    for (int c = 0; c < channels; ++c)
-      samples.push_back(static_cast<float>(0.4 * std::sin(2 * M_PI * (200 + 40 * t + 100 * c) * t)));
-  }
-  sf_writef_float(file, samples.data(), kFrames);
-  sf_close(file);
-  return path;
+    return 0.4 * std::sin(2 * M_PI * (200 + 40 * t + 100 * c) * t);
+  });
 }
 
 // The plain whole-file decode clips used to do: every frame read in order, converted the same way.

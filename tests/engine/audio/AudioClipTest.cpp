@@ -40,18 +40,8 @@ float Tone(int frame, int rate, int channel) {
 }
 
 fs::path WriteTone(const fs::path& path, int format, int rate, int channels, int frames) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-  std::vector<float> samples;
-  for (int f = 0; f < frames; ++f)
-    for (int c = 0; c < channels; ++c) samples.push_back(Tone(f, rate, c));
-  sf_writef_float(file, samples.data(), frames);
-  sf_close(file);
-  return path;
+  return audio_test::WriteSoundFile(path, format, rate, channels, frames,
+                                    [rate](int f, int c) { return Tone(f, rate, c); });
 }
 
 using audio_test::ReadBytes;

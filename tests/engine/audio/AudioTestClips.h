@@ -1,5 +1,8 @@
 #pragma once
 // Small synthetic clips and a hand-stepped clock for the audio tests.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +43,25 @@ inline std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
   std::vector<std::byte> bytes(chars.size());
   std::memcpy(bytes.data(), chars.data(), chars.size());
   return bytes;
+}
+
+// Writes a sound file in the libsndfile `format` whose sample at (frame, channel) is wave(frame, channel),
+// handed over as floats the way an encoder gets them.
+template <class Wave>
+std::filesystem::path WriteSoundFile(const std::filesystem::path& path, int format, int rate, int channels, int frames,
+                                     Wave wave) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples;
+  for (int f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c) samples.push_back(static_cast<float>(wave(f, c)));
+  sf_writef_float(file, samples.data(), frames);
+  sf_close(file);
+  return path;
 }
 
 }  // namespace audio_test
