@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -49,7 +50,15 @@ std::optional<T> CommandLine::Parsed(const std::string& name, const char* what) 
   return value;
 }
 
-std::optional<double> CommandLine::Number(const std::string& name) { return Parsed<double>(name, "a number"); }
+std::optional<double> CommandLine::Number(const std::string& name) {
+  const auto value = Parsed<double>(name, "a number");
+  // from_chars reads "inf" and "nan"; no option of ours means either.
+  if (value && !std::isfinite(*value)) {
+    _error = "option --" + name + " is not a finite number: " + *Value(name);
+    return std::nullopt;
+  }
+  return value;
+}
 
 std::optional<long long> CommandLine::Integer(const std::string& name) {
   return Parsed<long long>(name, "a whole number");

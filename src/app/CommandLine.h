@@ -16,7 +16,7 @@ class CommandLine {
   const std::string& Error() const { return _error; }
   bool Has(const std::string& name) const;
   std::optional<std::string> Value(const std::string& name) const;
-  // A numeric option; sets Error() and returns nullopt when present but not a number.
+  // A numeric option; sets Error() and returns nullopt when present but not a finite number.
   std::optional<double> Number(const std::string& name);
   std::optional<long long> Integer(const std::string& name);
   const std::vector<std::string>& Positionals() const { return _positionals; }

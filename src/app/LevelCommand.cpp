@@ -1,6 +1,5 @@
 // `pulsehop level FILE`: checks a beat map, builds its level with a fresh lateral layout and prints it as
 // JSON, so authors can see what a run would play.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -74,10 +73,6 @@ int RunLevel(std::span<const std::string> args) {
   app::CommandLine line(args, {"seed", "seek", "assets"});
   const auto seed = line.Integer("seed");
   const auto seek = line.Number("seek");
-  if (line.Ok() && seek && !std::isfinite(*seek)) {
-    std::fprintf(stderr, "pulsehop level: option --seek is not a finite number\n");
-    return 2;
-  }
   if (!line.Ok() || line.Positionals().size() != 1) {
     std::fprintf(stderr, "pulsehop level: %s (see pulsehop level --help)\n",
                  line.Ok() ? "needs exactly one beat-map FILE" : line.Error().c_str());

@@ -1,7 +1,6 @@
 // `pulsehop simulate`: one whole run headless, played by the autoplay bot on the simulated clock with the
 // null audio device, printed as one JSON object. Authors use it to check a song plays; tests use it to
 // check the run's rules over every song and theme.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,9 +49,9 @@ int RunSimulate(std::span<const std::string> args) {
     if (*theme < 1 || *theme > 3) return Fail("--theme is 1, 2 or 3", 2);
     setup.theme = static_cast<Ryzo::Scripts::Manager::MapType>(*theme);
   }
-  if (fps && !(std::isfinite(*fps) && *fps >= 1 && *fps <= 1000)) return Fail("--fps is between 1 and 1000", 2);
+  if (fps && !(*fps >= 1 && *fps <= 1000)) return Fail("--fps is between 1 and 1000", 2);
   setup.fps = fps.value_or(60);
-  if (seek && !(std::isfinite(*seek) && *seek >= 0)) return Fail("--seek is a time in seconds, at least 0", 2);
+  if (seek && *seek < 0) return Fail("--seek is a time in seconds, at least 0", 2);
   setup.seek = static_cast<float>(seek.value_or(0));
   if (score && *score < 0) return Fail("--score is at least 0", 2);
   setup.score = static_cast<int>(score.value_or(0));

@@ -165,6 +165,7 @@ TEST_F(SimulateTest, BadOptionsAreRefusedWithAPlainMessage) {
                              {"--song", "x", "--bot", "miss-at=0"},
                              {"--song", "x", "--theme", "4"},
                              {"--song", "x", "--fps", "0"},
+                             {"--song", "x", "--fps", "nan"},
                              {"--song", "x", "--seek", "-1"}};
   for (const Arguments& args : cases) {
     const Simulation run = Simulate(args);
