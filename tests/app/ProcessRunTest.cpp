@@ -35,7 +35,7 @@ TEST(ProcessRun, HowTheChildEndedIsReportedAsItHappened) {
       {"success", "exit 0", 0, false},
       {"refusal", "exit 2", 2, false},
       {"killed by a signal is no success", "kill -TERM $$", 128 + 15, true},
-      {"crash", "kill -SEGV $$", 128 + 11, true},
+      {"crash", "ulimit -c 0; kill -SEGV $$", 128 + 11, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
