@@ -46,7 +46,10 @@ void BM_SceneDraw(benchmark::State& state) {
       state.SkipWithError("the arena has no run camera");
       return;
     }
-    lens->AddComponent<engine::Camera>().farClipPlane = 600.0f;
+    if (!lens->GetComponent<engine::Camera>()) {
+      state.SkipWithError("the run camera has no lens");
+      return;
+    }
     engine::NullDevice device;
     engine::Renderer renderer(device);
     engine::SceneDraw draw;

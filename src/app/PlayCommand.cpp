@@ -125,7 +125,6 @@ int RunPlay(std::span<const std::string> args) {
   HopController* controller = script.Controller();
   if (!controller) return Fail("the run of \"" + *song + "\" could not be built (see the log)", 1);
 
-  app::SceneArt::Stage(controller->gameObject());
   art.Dress(controller->gameObject());
   auto& watch = engine::SceneObject::Create("Run Watch", &holder.transform());
   auto& recorder = watch.AddComponent<RunRecorder>(engine::Ref<HopController>(controller));

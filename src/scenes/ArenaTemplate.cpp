@@ -73,10 +73,10 @@ void BuildPlayer(Gameplay::Main::HopController& hop, SceneObject& root) {
   hop.characterMainController = &character;
   auto& rig = engine::Instantiate(CameraRigTemplate(), &root.transform());
   // What the scene is drawn from; the rig's lens carries it along.
-  engine::Transform& runCamera = SceneObject::Create("Run Camera", &root.transform()).transform();
+  engine::Transform& runCamera = RunCamera(root.transform());
   if (auto* follower = rig.CameraTarget().Get()) follower->cameraTargetFollower = &runCamera;
   hop.cameraController = &rig;
-  hop.scoreController = &engine::Instantiate(ScoreTemplate(), &root.transform());
+  hop.scoreController = &engine::Instantiate(ScoreTemplate(), &runCamera);
 }
 
 }  // namespace
@@ -94,10 +94,10 @@ engine::Template<Gameplay::Main::HopController> ArenaTemplate(Manager::MapType m
     // No UI input dispatcher yet: the whole screen is the play area.
     hop.swipeConsoleController = &Child<Gameplay::Console::SwipeConsoleController>(root, "Steering", false);
     hop.idlePath = &SceneObject::Create("Idle Path", &root.transform()).transform();
-    hop.mapColorController = &BuildTheme(map, root.transform());
     BuildTiles(map, hop, root);
     BuildDecors(map, hop, root);
     BuildPlayer(hop, root);
+    hop.mapColorController = &BuildTheme(map, hop.cameraController->transform());
     return hop;
   };
 }

@@ -1,20 +1,28 @@
 #include "scenes/CameraRigTemplate.h"
 
+#include <cmath>
+
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "gameplay/camera/CameraTargetFollower.h"
 
 namespace Ryzo::Scripts::Scenes {
 
 namespace {
 // World units behind and above the rig's path point. From there the ball (at the rig's point) lies
-// about 29 degrees below the horizon; tilting the lens 16 degrees down puts it 13 degrees below the
-// centre of a 60 degree view, in the lower third of a portrait screen, with the path ahead filling the
-// rest.
-constexpr float kLensBehind = 16.0f;
-constexpr float kLensHeight = 9.0f;
-constexpr float kLensPitchDegrees = 16.0f;
+// about 32 degrees below the horizon, 18 below the centre of the view once the lens is tilted: a quarter
+// up a portrait screen, with the path ahead filling the middle. So far back because the rig follows
+// the steering slowly and only two thirds of the way: a ball switching between the outer lanes must
+// stay inside the narrow portrait width.
+constexpr float kLensBehind = 30.0f;
+constexpr float kLensHeight = 19.0f;
+constexpr float kDegrees = 3.14159265f / 180.0f;
 }  // namespace
+
+float RunCameraHorizon() {
+  return 0.5f + 0.5f * std::tan(kRunCameraPitchDegrees * kDegrees) / std::tan(kRunCameraFieldOfView * 0.5f * kDegrees);
+}
 
 engine::Template<Gameplay::Camera::CameraController> CameraRigTemplate() {
   return []() -> Gameplay::Camera::CameraController& {
@@ -22,10 +30,22 @@ engine::Template<Gameplay::Camera::CameraController> CameraRigTemplate() {
     auto& controller = rig.AddComponent<Gameplay::Camera::CameraController>();
     engine::SceneObject& lens = engine::SceneObject::Create("Lens", &rig.transform());
     lens.transform().SetLocalPosition({0, kLensHeight, -kLensBehind});
-    lens.transform().SetLocalRotation(engine::EulerDegrees(kLensPitchDegrees, 0, 0));
+    lens.transform().SetLocalRotation(engine::EulerDegrees(kRunCameraPitchDegrees, 0, 0));
     controller.cameraTarget = &lens.AddComponent<Gameplay::Camera::CameraTargetFollower>();
     return controller;
   };
+}
+
+engine::Transform& RunCamera(engine::Transform& parent) {
+  engine::SceneObject& object = engine::SceneObject::Create("Run Camera", &parent);
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.fieldOfView = kRunCameraFieldOfView;
+  camera.nearClipPlane = 0.5f;
+  // The path is drawn up to where the way layers fade out at the horizon.
+  camera.farClipPlane = 600.0f;
+  camera.backgroundColor = engine::Color::Black();
+  object.SetTag("MainCamera");
+  return object.transform();
 }
 
 }  // namespace Ryzo::Scripts::Scenes

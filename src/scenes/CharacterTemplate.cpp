@@ -27,8 +27,9 @@ constexpr float kShortJumpSeconds = 0.3f;
 constexpr float kNormalJumpSeconds = 0.6f;
 constexpr float kLongJumpSeconds = 1.0f;
 
-// World units across the ball; a little under a third of a tile so a Perfect lands visibly inside.
-constexpr float kBallSize = 1.2f;
+// World units across the ball: half a tile, easy to follow from the far lens, and a Perfect still lands
+// visibly inside the tile.
+constexpr float kBallSize = 2.0f;
 
 SceneObject& Look(SceneObject& body, const char* name, engine::Color color,
                   const std::shared_ptr<const engine::AnimatorController>& machine) {
