@@ -4,9 +4,9 @@
 #include <future>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleArt.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Renderer.h"
@@ -21,13 +21,6 @@
 namespace app {
 
 namespace {
-
-// Where the path meets the sky on screen (0 bottom, 1 top): the run lens looks 16 degrees down with a
-// 60 degree view, so the far end of the path lies about three quarters up.
-constexpr float kHorizon = 0.74f;
-// The sky is painted from a little below the horizon up: further down the way covers it, and every pixel
-// of a full-screen layer costs fill on a software rasteriser.
-constexpr float kSkyBottom = kHorizon - 0.1f;
 
 using engine::Color;
 using engine::ColorFromHex;
@@ -66,18 +59,22 @@ std::string_view ParentName(const SceneObject& object, int up = 1) {
 struct PieceArt {
   const char* name;
   art::Piece piece;
+  MapType theme;
 };
 constexpr PieceArt kPieces[] = {
-    {"Tower", art::Piece::Tower},     {"Block", art::Piece::Block},   {"Antenna", art::Piece::Antenna},
-    {"Drone", art::Piece::Drone},     {"Reed", art::Piece::Reed},     {"Rock", art::Piece::Rock},
-    {"Pier", art::Piece::Pier},       {"Gull", art::Piece::Gull},     {"Lantern", art::Piece::Lantern},
-    {"Stone", art::Piece::Stone},     {"Butterfly", art::Piece::Butterfly},
+    {"Tower", art::Piece::Tower, MapType::Map1},       {"Block", art::Piece::Block, MapType::Map1},
+    {"Antenna", art::Piece::Antenna, MapType::Map1},   {"Drone", art::Piece::Drone, MapType::Map1},
+    {"Reed", art::Piece::Reed, MapType::Map2},         {"Rock", art::Piece::Rock, MapType::Map2},
+    {"Pier", art::Piece::Pier, MapType::Map2},         {"Gull", art::Piece::Gull, MapType::Map2},
+    {"Lantern", art::Piece::Lantern, MapType::Map3},   {"Stone", art::Piece::Stone, MapType::Map3},
+    {"Butterfly", art::Piece::Butterfly, MapType::Map3},
 };
 
-SceneObject* FindChild(SceneObject& root, std::string_view name) {
-  for (int i = 0; i < root.childCount(); ++i)
-    if (root.GetChild(i).name() == name) return &root.GetChild(i);
-  return nullptr;
+// Where an object sits in the arena, for a message: "Tile/Renderers/Color 1/Parts/Glow".
+std::string PathOf(const SceneObject& object) {
+  std::string path = object.name();
+  for (const SceneObject* at = object.parent(); at; at = at->parent()) path = at->name() + "/" + path;
+  return path;
 }
 
 // Depth first, inactive objects included.
@@ -115,15 +112,25 @@ SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(render
                              Color::Lerp(set.way, Color::Black(), 0.35f), set.glow};
     const auto seed = 17u * static_cast<std::uint32_t>(set.id);
     Paint("sky " + std::to_string(set.id), [look, sky, seed] {
-      const engine::Image full = art::Sky(look, 270, 480, sky, kHorizon, seed);
-      engine::Image top(270, static_cast<int>(480 * (1 - kSkyBottom)));
+      const engine::Image full = art::Sky(look, 270, 480, sky, Ryzo::Scripts::Scenes::RunCameraHorizon(), seed);
+      engine::Image top(270, static_cast<int>(480 * (1 - Ryzo::Scripts::Scenes::SkyBottom())));
       top.Blit(full, 0, 0);  // rows run from the top
       return top;
     }, false, false);
   }
+  // Roadside pieces in each colour set's shades: the set's way colour in the shade, its glow in the lit
+  // parts. A decoration shows one picture per set (its colour objects only fade).
   std::uint32_t seed = 3;
-  for (const PieceArt& piece : kPieces)
-    Paint(piece.name, [kind = piece.piece, s = ++seed] { return art::RoadsidePiece(kind, 48, 192, s); });
+  for (const PieceArt& piece : kPieces) {
+    ++seed;
+    if (piece.theme != theme) continue;
+    for (const auto& set : Ryzo::Scripts::Scenes::PaletteOf(theme).sets) {
+      const Color shade = (set.way * 0.5f).WithAlpha(1), light = set.glow;
+      Paint(std::string(piece.name) + " " + std::to_string(set.id), [kind = piece.piece, seed, shade, light] {
+        return art::GradientMap(art::RoadsidePiece(kind, 48, 192, seed), shade, light);
+      });
+    }
+  }
   switch (theme) {
     case MapType::Map1: break;
     case MapType::Map2: {
@@ -170,159 +177,173 @@ engine::TextureId SceneArt::Texture(const std::string& name) {
   return found == _textures.end() ? engine::kNoTexture : found->second;
 }
 
-void SceneArt::Dress(SceneObject& root) {
+std::vector<std::string> SceneArt::Dress(SceneObject& root) {
   Upload();
-  Visit(root, [this](SceneObject& object) { DressObject(object); });
+  std::vector<std::string> missing;
+  Visit(root, [&](SceneObject& object) {
+    for (const char* what : DressObject(object)) {
+      missing.push_back(PathOf(object) + ": " + what);
+      engine::Debug::LogError("No picture for " + missing.back());
+    }
+  });
+  return missing;
 }
 
-void SceneArt::DressObject(SceneObject& object) {
-  const std::string& name = object.name();
+std::vector<const char*> SceneArt::DressObject(SceneObject& object) {
+  std::vector<const char*> missing;
   if (auto* sprite = object.GetComponent<engine::SpriteRenderer>()) {
-    if (name == "Light") sprite->texture = Texture("tile");
-    else if (name == "Dark") sprite->texture = Texture("landed");
-    else if (name == "Floor") sprite->texture = Texture("floor");
-    else if (name == "Ground") sprite->texture = Texture("way");
-    else if (name == "Sky") {
-      sprite->texture = Texture("sky " + std::to_string(IdOf(ParentName(object))));
-      sprite->color = Color::White().WithAlpha(sprite->color.a);  // the sky's colours are painted in
-      const float fullHeight = sprite->size.y;
-      sprite->size.y = fullHeight * (1 - kSkyBottom);
-      object.transform().SetLocalPosition({0, fullHeight * kSkyBottom / 2, 0});
-    } else if (name.starts_with("Ball ")) {
-      sprite->texture = Texture(name == "Ball White" ? "ball 1" : "ball 2");
-    } else if (name.starts_with("Color ")) {
-      for (const PieceArt& piece : kPieces)
-        if (ParentName(object, 2) == piece.name) sprite->texture = Texture(piece.name);
-    }
+    sprite->texture = Texture(SpritePicture(object));
+    if (object.name() == "Sky") sprite->color = Color::White().WithAlpha(sprite->color.a);  // painted in
+    if (sprite->texture == engine::kNoTexture) missing.push_back("sprite");
   }
   if (auto* prop = object.GetComponent<engine::SkeletonAnimation>(); prop && !object.GetComponent<engine::SkeletonArt>()) {
-    auto& look = object.AddComponent<engine::SkeletonArt>();
-    if (name == "Boat") {
-      for (const char* skin : {"body_dawn", "body_noon", "body_dusk", "body_night"})
-        look.parts[skin] = {.texture = Texture(skin), .size = {12, 9}, .offset = {0, 3.5f, 0}};
-      look.bob = 0.8f;
-      look.swayDegrees = 5;
-      look.period = 3.2f;
-    } else if (name.starts_with("Branch")) {
-      // The left branch reaches in from the left; the right one is its mirror image.
-      const float mirror = name == "Branch Right" ? -1.0f : 1.0f;
-      const float shift = mirror * 6.0f;
-      look.parts["body_white"] = {.texture = Texture("branch_white"), .size = {24 * mirror, 12}, .offset = {shift, 0, 0}};
-      look.parts["body_pink"] = {.texture = Texture("branch_pink"), .size = {24 * mirror, 12}, .offset = {shift, 0, 0}};
-      look.swayDegrees = 4;
-      look.period = 4.0f;
-    } else {
-      look.parts["body_white"] = {.texture = Texture("tree_white"), .size = {14, 20}, .offset = {0, 10, 0}};
-      look.parts["body_pink"] = {.texture = Texture("tree_pink"), .size = {14, 20}, .offset = {0, 10, 0}};
-      look.swayDegrees = 2;
-      look.period = 5.0f;
-    }
+    if (!DressProp(object)) missing.push_back("skeletal prop");
   }
   if (object.GetComponent<engine::ParticleSystem>() && !object.GetComponent<ParticleArt>()) {
     auto& fx = object.AddComponent<ParticleArt>();
-    const std::string_view parent = ParentName(object);
-    fx.texture = Texture("glow");
-    if (name == "Glow") {  // the tile's glow: embers rising off it
-      fx.sizeScale = 1.6f;
-      fx.endSize = 0.3f;
-      fx.fadeIn = 0.2f;
-      fx.spread = 0.6f;
-    } else if (name == "Highlight" && parent == "Environment") {  // highlight range: sparkles all around
-      fx.texture = Texture("sparkle");
-      fx.area = {26, 8, 40};
-      fx.areaCentre = {0, 4, 50};
-      fx.followsEmitter = true;
-      fx.sizeScale = 1.4f;
-      fx.fadeIn = 0.3f;
-    } else if (name == "Highlight" || name == "Change Color") {  // a tile's face effect
-      fx.texture = Texture("sparkle");
-      fx.spread = 1.5f;
-      fx.spreadAxes = {1, 0.3f, 1};
-      fx.sizeScale = 1.3f;
-    } else if (name == "Hit" || name == "Hit Color Change") {  // a landing wave
-      fx.texture = Texture("ring");
-      fx.tint = Color::White().WithAlpha(0.6f);
-      fx.sizeScale = 1.2f;
-      fx.endSize = 2.5f;
-      fx.fadeIn = 0.0f;
-      fx.fadeOut = 0.8f;
-    } else if (name == "Hit Drop") {  // the tile breaks away: shards falling
-      fx.texture = Texture("streak");
-      fx.stretch = true;
-      fx.spread = 6;
-      fx.gravity = 40;
-      fx.sizeScale = 0.5f;
-    } else if (name == "Ball Hit") {  // sparks where the ball came down
-      fx.texture = Texture("sparkle");
-      fx.spread = 8;
-      fx.gravity = 12;
-      fx.sizeScale = 0.8f;
-      fx.endSize = 0.2f;
-      fx.fadeIn = 0.0f;
-    } else if (name == "Ball Fly FX") {  // the perfect streak's trail
-      fx.endSize = 0.1f;
-      fx.spread = 0.8f;
-    } else if (name == "Idle Sparks") {
-      fx.area = {24, 3, 60};
-      fx.areaCentre = {0, 1, 70};
-      fx.followsEmitter = true;
-      fx.spread = 1;
-      fx.sizeScale = 0.6f;
-    } else if (name == "Dust") {  // on the sky: layout units of the screen
-      fx.area = {540, 700, 0};
-      fx.sizeScale = 24;
-      fx.spread = 15;
-      fx.fadeIn = 0.4f;
-    } else if (name == "Meteors") {
-      fx.texture = Texture("streak");
-      fx.stretch = true;
-      fx.followsEmitter = true;
-      fx.area = {40, 6, 30};
-      fx.spread = 40;
-      fx.spreadAxes = {1, 0.2f, 0.2f};
-      fx.gravity = 25;
-      fx.sizeScale = 1.5f;
-      fx.fadeIn = 0.05f;
-    } else if (name.starts_with("Spray")) {
-      fx.followsEmitter = true;
-      fx.spread = 5;
-      fx.gravity = 14;
-      fx.sizeScale = 0.7f;
-      fx.endSize = 0.4f;
-    } else if (name.ends_with("Petals")) {
-      fx.texture = Texture("petal");
-      fx.blend = engine::BlendMode::Alpha;
-      fx.followsEmitter = true;
-      fx.area = {30, 12, 50};
-      fx.areaCentre = {0, 6, 60};
-      fx.spread = 2;
-      fx.gravity = 1.5f;
-      fx.sizeScale = 0.8f;
-      fx.fadeIn = 0.2f;
-      fx.fadeOut = 0.3f;
-    }
+    if (!DressEffect(object, fx)) missing.push_back("particle system");
   }
+  return missing;
 }
 
-void SceneArt::Stage(SceneObject& arena) {
-  SceneObject* rig = FindChild(arena, "Camera Rig");
-  if (SceneObject* lens = FindChild(arena, "Run Camera"); lens && !lens->GetComponent<engine::Camera>()) {
-    auto& camera = lens->AddComponent<engine::Camera>();
-    camera.fieldOfView = Ryzo::Scripts::Scenes::kRunCameraFieldOfView;
-    camera.nearClipPlane = 0.5f;
-    camera.farClipPlane = 600.0f;
-    camera.backgroundColor = Color::Black();
-    lens->SetTag("MainCamera");
+std::string SceneArt::SpritePicture(const SceneObject& object) const {
+  const std::string& name = object.name();
+  if (name == "Light") return "tile";
+  if (name == "Dark") return "landed";
+  if (name == "Floor") return "floor";
+  if (name == "Ground") return "way";
+  if (name == "Sky") return "sky " + std::to_string(IdOf(ParentName(object)));
+  if (name == "Ball White") return "ball 1";
+  if (name == "Ball Pink") return "ball 2";
+  // A roadside piece's colour object: "<piece>/Renderers/Color <id>".
+  if (name.starts_with("Color ")) return std::string(ParentName(object, 2)) + " " + std::to_string(IdOf(name));
+  return {};
+}
+
+bool SceneArt::DressProp(SceneObject& object) {
+  const std::string& name = object.name();
+  auto& look = object.AddComponent<engine::SkeletonArt>();
+  const auto part = [this](const std::string& picture, glm::vec2 size, glm::vec3 offset) {
+    return engine::SkeletonArt::Part{.texture = Texture(picture), .size = size, .offset = offset};
+  };
+  if (name == "Boat") {
+    for (const char* skin : {"body_dawn", "body_noon", "body_dusk", "body_night"})
+      look.parts[skin] = part(skin, {12, 9}, {0, 3.5f, 0});
+    look.bob = 0.8f;
+    look.swayDegrees = 5;
+    look.period = 3.2f;
+  } else if (name == "Branch Left" || name == "Branch Right") {
+    // The left branch reaches in from the left; the right one is its mirror image.
+    const float mirror = name == "Branch Right" ? -1.0f : 1.0f;
+    for (const char* skin : {"body_white", "body_pink"})
+      look.parts[skin] = part(std::string("branch_") + (skin + 5), {24 * mirror, 12}, {mirror * 6.0f, 0, 0});
+    look.swayDegrees = 4;
+    look.period = 4.0f;
+  } else if (ParentName(object, 2) == "Blossom Tree") {
+    for (const char* skin : {"body_white", "body_pink"})
+      look.parts[skin] = part(std::string("tree_") + (skin + 5), {20, 28}, {0, 14, 0});
+    look.swayDegrees = 2;
+    look.period = 5.0f;
   }
-  if (!rig) return;
-  for (const char* scenery : {"Map Colors", "Environment", "Floor"})
-    if (SceneObject* part = FindChild(arena, scenery)) part->transform().SetParent(&rig->transform(), false);
-  // The way layers become the ground under the path, reaching from behind the camera to the horizon.
-  Visit(*rig, [](SceneObject& object) {
-    if (object.name() != "Ground" || !ParentName(object).starts_with("Way")) return;
-    object.transform().SetLocalEulerAngles({90, 0, 0});
-    object.transform().SetLocalPosition({0, -0.6f, 170});
+  return !look.parts.empty() && std::all_of(look.parts.begin(), look.parts.end(), [](const auto& p) {
+    return p.second.texture != engine::kNoTexture;
   });
+}
+
+bool SceneArt::DressEffect(const SceneObject& object, ParticleArt& fx) {
+  const std::string_view parent = ParentName(object);
+  const std::string& name = object.name();
+  fx.texture = Texture("glow");
+  if (name == "Glow") {  // the tile's glow: embers rising off it
+    fx.sizeScale = 1.6f;
+    fx.endSize = 0.3f;
+    fx.fadeIn = 0.2f;
+    fx.spread = 0.6f;
+  } else if (name == "Highlight" && parent == "Environment") {  // highlight range: sparkles all around
+    fx.texture = Texture("sparkle");
+    fx.area = {20, 4, 40};
+    fx.areaCentre = {0, 3, 50};
+    fx.followsEmitter = true;
+    fx.sizeScale = 1.1f;
+    fx.fadeIn = 0.3f;
+  } else if (name == "Highlight" || name == "Change Color") {  // a tile's face effect
+    fx.texture = Texture("sparkle");
+    fx.spread = 1.5f;
+    fx.spreadAxes = {1, 0.3f, 1};
+    fx.sizeScale = 1.3f;
+  } else if (name == "Hit" || name == "Hit Color Change") {  // a landing wave
+    fx.texture = Texture("ring");
+    fx.tint = Color::White().WithAlpha(0.6f);
+    fx.sizeScale = 1.2f;
+    fx.endSize = 2.5f;
+    fx.fadeIn = 0.0f;
+    fx.fadeOut = 0.8f;
+  } else if (name == "Hit Drop") {  // the tile breaks away: shards falling
+    fx.texture = Texture("streak");
+    fx.stretch = true;
+    fx.spread = 6;
+    fx.gravity = 40;
+    fx.sizeScale = 0.5f;
+  } else if (name == "Ball Hit") {  // sparks where the ball came down
+    fx.texture = Texture("sparkle");
+    fx.spread = 8;
+    fx.gravity = 12;
+    fx.sizeScale = 0.8f;
+    fx.endSize = 0.2f;
+    fx.fadeIn = 0.0f;
+  } else if (name == "Perfect FX" || name == "Great FX") {  // behind a judgement label
+    fx.texture = Texture("sparkle");
+    fx.spread = 3;
+    fx.spreadAxes = {1, 0.6f, 0.2f};
+    fx.sizeScale = 1.5f;
+    fx.endSize = 0.3f;
+    fx.fadeIn = 0.0f;
+  } else if (name == "Ball Fly FX") {  // the perfect streak's trail
+    fx.endSize = 0.1f;
+    fx.spread = 0.8f;
+  } else if (name == "Idle Sparks") {
+    fx.area = {24, 3, 60};
+    fx.areaCentre = {0, 1, 70};
+    fx.followsEmitter = true;
+    fx.spread = 1;
+    fx.sizeScale = 0.6f;
+  } else if (name == "Dust") {  // on the sky: layout units of the screen
+    fx.area = {540, 700, 0};
+    fx.sizeScale = 24;
+    fx.spread = 15;
+    fx.fadeIn = 0.4f;
+  } else if (name == "Meteors") {
+    fx.texture = Texture("streak");
+    fx.stretch = true;
+    fx.followsEmitter = true;
+    fx.area = {40, 6, 30};
+    fx.spread = 40;
+    fx.spreadAxes = {1, 0.2f, 0.2f};
+    fx.gravity = 25;
+    fx.sizeScale = 1.5f;
+    fx.fadeIn = 0.05f;
+  } else if (name.starts_with("Spray")) {
+    fx.followsEmitter = true;
+    fx.spread = 5;
+    fx.gravity = 14;
+    fx.sizeScale = 0.7f;
+    fx.endSize = 0.4f;
+  } else if (name.ends_with("Petals")) {
+    fx.texture = Texture("petal");
+    fx.blend = engine::BlendMode::Alpha;
+    fx.followsEmitter = true;
+    fx.area = {30, 12, 50};
+    fx.areaCentre = {0, 6, 60};
+    fx.spread = 2;
+    fx.gravity = 1.5f;
+    fx.sizeScale = 0.8f;
+    fx.fadeIn = 0.2f;
+    fx.fadeOut = 0.3f;
+  } else {
+    fx.texture = engine::kNoTexture;
+    return false;
+  }
+  return fx.texture != engine::kNoTexture;
 }
 
 }  // namespace app

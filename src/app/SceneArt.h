@@ -1,9 +1,7 @@
 #pragma once
 // SceneArt: the run's pictures. At start-up it paints (on worker threads) the textures of one theme (tiles, ball, skies,
 // floor, roadside pieces, props, effects) and hands them to the arena's objects, found by the names the
-// templates give them. It also stages the arena for the screen: the run camera gets its lens, and the
-// theme's scenery (way layers, props, ambient effects, floor) rides with the camera rig so it stays in
-// view along the whole path.
+// templates give them; anything it finds no picture for is reported.
 #include <functional>
 #include <future>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "manager/MapType.h"
 
 namespace engine {
+class ParticleArt;
 class Renderer;
 class SceneObject;
 }  // namespace engine
@@ -31,9 +30,9 @@ class SceneArt {
 
   // Pictures for every sprite, particle system and skeletal prop under root, inactive ones included.
   // Objects created later (none in a run: the arena builds everything at once) need another call.
-  void Dress(engine::SceneObject& root);
-  // Gives the arena a drawing camera and carries its scenery along with the camera rig.
-  static void Stage(engine::SceneObject& arena);
+  // Returns (and logs as errors) what it found no picture for, "path/of/object: kind", so a renamed
+  // object cannot lose its picture unnoticed.
+  std::vector<std::string> Dress(engine::SceneObject& root);
 
   engine::TextureId Texture(const std::string& name);
 
@@ -48,7 +47,12 @@ class SceneArt {
   void Paint(std::string name, std::function<engine::Image()> paint, bool repeat = false, bool mipmaps = true);
   // Waits for the pictures still painting and hands them to the renderer (main thread).
   void Upload();
-  void DressObject(engine::SceneObject& object);
+  // The kinds of renderer on object that got no picture.
+  std::vector<const char*> DressObject(engine::SceneObject& object);
+  // The picture a sprite shows, by its object's place in the templates; empty when it has none.
+  std::string SpritePicture(const engine::SceneObject& object) const;
+  bool DressProp(engine::SceneObject& object);
+  bool DressEffect(const engine::SceneObject& object, engine::ParticleArt& fx);
 
   engine::Renderer& _renderer;
   Ryzo::Scripts::Manager::MapType _theme;

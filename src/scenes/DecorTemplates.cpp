@@ -78,12 +78,12 @@ const char* kTreeSkins[4] = {"white", "pink", "pink", "white"};
 
 std::vector<DecorTemplate> DecorTemplates(MapType map) {
   switch (map) {
-    case MapType::Map1: return SpriteTemplates(map, {{"Tower", {6, 40}}, {"Block", {10, 18}}, {"Antenna", {2, 28}}});
-    case MapType::Map2: return SpriteTemplates(map, {{"Reed", {3, 8}}, {"Rock", {8, 5}}, {"Pier", {12, 4}}});
+    case MapType::Map1: return SpriteTemplates(map, {{"Tower", {9, 56}}, {"Block", {16, 26}}, {"Antenna", {3, 38}}});
+    case MapType::Map2: return SpriteTemplates(map, {{"Reed", {5, 13}}, {"Rock", {12, 8}}, {"Pier", {18, 6}}});
     case MapType::Map3: {
-      std::vector<DecorTemplate> templates = SpriteTemplates(map, {{"Lantern", {2, 6}}, {"Stone", {5, 3}}});
+      std::vector<DecorTemplate> templates = SpriteTemplates(map, {{"Lantern", {3, 9}}, {"Stone", {8, 5}}});
       templates.push_back([]() -> Decor::DecorHop& {
-        return SkeletonDecor(PaletteOf(MapType::Map3), {"Blossom Tree", {14, 20}}, kTreeSkins);
+        return SkeletonDecor(PaletteOf(MapType::Map3), {"Blossom Tree", {20, 28}}, kTreeSkins);
       });
       return templates;
     }

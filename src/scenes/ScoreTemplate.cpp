@@ -33,8 +33,14 @@ engine::Text& Label(SceneObject& group, const char* name, const char* words, eng
   return text;
 }
 
+// The arena carries the score on its run camera: a burst this far in front of the lens, and as high,
+// sits behind the labels on screen (the lens shows tan(35 degrees) of height per unit of depth).
+constexpr glm::vec3 kBurstInFrontOfLens{0.0f, 20.0f * 0.7f * kGroupHeightFromCentre / 960.0f, 20.0f};
+
 engine::ParticleSystem& Burst(SceneObject& parent, const char* name, engine::Color color) {
-  auto& fx = SceneObject::Create(name, &parent.transform()).AddComponent<engine::ParticleSystem>();
+  SceneObject& object = SceneObject::Create(name, &parent.transform());
+  object.transform().SetLocalPosition(kBurstInFrontOfLens);
+  auto& fx = object.AddComponent<engine::ParticleSystem>();
   fx.main.loop = false;
   fx.main.duration = 0.3f;
   fx.main.startLifetime = 0.5f;

@@ -13,6 +13,7 @@
 #include "gameplay/map/MapBackgroundColor.h"
 #include "gameplay/map/MapWayColor.h"
 #include "gameplay/map/MovingTexture.h"
+#include "scenes/CameraRigTemplate.h"
 #include "toolkit/fade/FadeGroup.h"
 
 namespace Ryzo::Scripts::Scenes {
@@ -24,6 +25,10 @@ using Manager::MapType;
 namespace Map = Gameplay::Map;
 
 namespace {
+
+// Layout units of the screen-space backdrop the skies are drawn in.
+constexpr float kBackdropWidth = 1080.0f;
+constexpr float kBackdropHeight = 1920.0f;
 
 // Map1, night city in neon: cold cyan and violet, then hot magenta, then the deep blue night in which
 // the meteors fall. Saturated light tiles over dark ground read well at speed.
@@ -50,16 +55,17 @@ const ThemePalette kMap2{MapType::Map2,
                             ColorFromHex(0x4a5a99ff), ColorFromHex(0xf0f4ffff)}}}};
 
 // Map3, a blossom garden: snow white, cherry pink, deep rose, moonlit silver. Ids 1 and 4 are the white
-// sets (white branches and petals), 2 and 3 the pink ones.
+// sets (white branches and petals), 2 and 3 the pink ones. The skies are pale, so the ground is a lawn,
+// a moss or a dusk shade well below the tiles: a light tile far ahead must read at a glance.
 const ThemePalette kMap3{MapType::Map3,
-                         {{{1, ColorFromHex(0xe9eef2ff), ColorFromHex(0xf8fbffff), ColorFromHex(0xffffffff),
-                            ColorFromHex(0xa9b8c4ff), ColorFromHex(0xffffffff)},
-                           {2, ColorFromHex(0xf7b6d2ff), ColorFromHex(0xffe3efff), ColorFromHex(0xffd1e6ff),
+                         {{{1, ColorFromHex(0x8f9f98ff), ColorFromHex(0xf8fbffff), ColorFromHex(0xffffffff),
+                            ColorFromHex(0x5f6f78ff), ColorFromHex(0xffffffff)},
+                           {2, ColorFromHex(0x86a878ff), ColorFromHex(0xffe3efff), ColorFromHex(0xffd1e6ff),
                             ColorFromHex(0xd9709eff), ColorFromHex(0xffe8f2ff)},
-                           {3, ColorFromHex(0xc2456eff), ColorFromHex(0x7a2240ff), ColorFromHex(0xff8fb1ff),
-                            ColorFromHex(0x8a2246ff), ColorFromHex(0xffc2d4ff)},
-                           {4, ColorFromHex(0x8d97b5ff), ColorFromHex(0x2a3050ff), ColorFromHex(0xe8ecffff),
-                            ColorFromHex(0x6a7399ff), ColorFromHex(0xf4f6ffff)}}}};
+                           {3, ColorFromHex(0x4e2a3eff), ColorFromHex(0x7a2240ff), ColorFromHex(0xff8fb1ff),
+                            ColorFromHex(0xa8305cff), ColorFromHex(0xffc2d4ff)},
+                           {4, ColorFromHex(0x4a5478ff), ColorFromHex(0x2a3050ff), ColorFromHex(0xe8ecffff),
+                            ColorFromHex(0x8a93bbff), ColorFromHex(0xf4f6ffff)}}}};
 
 ParticleSystem& Effect(const char* name, engine::Transform& parent, engine::Color color, float rate, bool loop = true) {
   auto& fx = SceneObject::Create(name, &parent).AddComponent<ParticleSystem>();
@@ -85,9 +91,14 @@ engine::SkeletonAnimation& Prop(const char* name, engine::Transform& parent, glm
 
 void AddLayers(Map::MapColorController& controller, const ThemePalette& palette, bool wayIdleFx) {
   engine::Transform& root = controller.transform();
+  const float skyBottom = SkyBottom();
   for (const ThemeColorSet& set : palette.sets) {
     auto& way = SceneObject::Create("Way " + std::to_string(set.id), &root);
-    auto& ground = SceneObject::Create("Ground", &way.transform()).AddComponent<engine::SpriteRenderer>();
+    // The ground under the path, from behind the lens to the horizon.
+    auto& groundObject = SceneObject::Create("Ground", &way.transform());
+    groundObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    groundObject.transform().SetLocalPosition({0.0f, -0.6f, 170.0f});
+    auto& ground = groundObject.AddComponent<engine::SpriteRenderer>();
     ground.color = set.way;
     ground.size = {120.0f, 400.0f};
     ground.sortingOrder = -10;
@@ -102,9 +113,13 @@ void AddLayers(Map::MapColorController& controller, const ThemePalette& palette,
 
     auto& background = SceneObject::Create("Background " + std::to_string(set.id), &root);
     background.AddComponent<engine::CanvasGroup>();
-    auto& sky = SceneObject::Create("Sky", &background.transform()).AddComponent<engine::SpriteRenderer>();
+    // Only the part of the screen above the way's far edge: the way covers the rest, and every pixel of a
+    // full-screen layer costs fill.
+    auto& skyObject = SceneObject::Create("Sky", &background.transform());
+    skyObject.transform().SetLocalPosition({0.0f, kBackdropHeight * skyBottom / 2, 0.0f});
+    auto& sky = skyObject.AddComponent<engine::SpriteRenderer>();
     sky.color = set.background;
-    sky.size = {1080.0f, 1920.0f};
+    sky.size = {kBackdropWidth, kBackdropHeight * (1 - skyBottom)};
     sky.sortingOrder = -100;
     Map::MapBackgroundColor& backgroundColor = background.AddComponent<Map::MapBackgroundColor>();
     backgroundColor.Reset();
@@ -129,11 +144,13 @@ template <class T>
 T& Environment(engine::Transform& parent, const ThemePalette& palette) {
   auto& object = SceneObject::Create("Environment", &parent);
   T& environment = object.AddComponent<T>();
-  environment.highLightFX = &Effect("Highlight", object.transform(), palette.sets[0].glow, 40);
+  environment.highLightFX = &Effect("Highlight", object.transform(), palette.sets[0].glow, 10);
   return environment;
 }
 
 }  // namespace
+
+float SkyBottom() { return RunCameraHorizon() - 0.1f; }
 
 const ThemePalette& PaletteOf(MapType map) {
   switch (map) {
@@ -180,8 +197,9 @@ Map::MapColorController& BuildTheme(MapType map, engine::Transform& parent) {
       auto& theme = object.AddComponent<Map::Map3ColorController>();
       theme.whiteSkin = "white";
       theme.pinkSkin = "pink";
-      theme.branchLeftSkeletons = &Prop("Branch Left", object.transform(), {-20.0f, 14.0f, 40.0f}, {"white", "pink"}, "sway");
-      theme.branchRightSkeletons = &Prop("Branch Right", object.transform(), {20.0f, 14.0f, 40.0f}, {"white", "pink"}, "sway");
+      // High in the upper corners, close to the lens: a canopy over the view that leaves the path clear.
+      theme.branchLeftSkeletons = &Prop("Branch Left", object.transform(), {-20.0f, 29.0f, 8.0f}, {"white", "pink"}, "sway");
+      theme.branchRightSkeletons = &Prop("Branch Right", object.transform(), {20.0f, 29.0f, 8.0f}, {"white", "pink"}, "sway");
       auto& environment = Environment<Map::EnvironmentMap3Controller>(parent, palette);
       environment.whitePetalFX = &Effect("White Petals", environment.transform(), ColorFromHex(0xffffffff), 12);
       environment.pinkPetalFX = &Effect("Pink Petals", environment.transform(), ColorFromHex(0xffb7d5ff), 12);

@@ -27,6 +27,10 @@ struct ThemePalette {
 
 const ThemePalette& PaletteOf(Manager::MapType map);
 
+// The skies cover the screen from this height up (0 bottom, 1 top): a little below where the path meets
+// the sky (RunCameraHorizon), since further down the way covers them.
+float SkyBottom();
+
 // Builds the theme under parent: colour controller (with its layers, environment and props) and the
 // scrolling floor. The arena's run controller still has to be pointed at the result.
 Gameplay::Map::MapColorController& BuildTheme(Manager::MapType map, engine::Transform& parent);

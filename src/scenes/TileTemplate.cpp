@@ -81,7 +81,7 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
   const engine::Color glow = palette.sets[0].glow;
   fx.changeColorFX = &Burst("Change Color", effects.transform(), engine::Color::White(), 10);
   fx.changeColorFX->main.loop = true;  // a face effect stays on while the tile is in view
-  fx.highlightFX = &Burst("Highlight", effects.transform(), glow, 10);
+  fx.highlightFX = &Burst("Highlight", effects.transform(), glow, 4);
   fx.highlightFX->main.loop = true;
   fx.hitGroundWithColorChangeFX = &Burst("Hit Color Change", effects.transform(), engine::Color::White(), 30);
   fx.hitGroundWithDropFX = &Burst("Hit Drop", effects.transform(), glow, 20);

@@ -167,6 +167,17 @@ Image Floor(Theme theme, int width, int height) {
   return p.Take();
 }
 
+Image GradientMap(const Image& grey, Color dark, Color light) {
+  Image out(grey.Width(), grey.Height());
+  for (int y = 0; y < grey.Height(); ++y)
+    for (int x = 0; x < grey.Width(); ++x) {
+      const Color pixel = grey.ColorAt(x, y);
+      // Squared, so mid greys stay in the shade and only the lit parts (windows, lamps) take the light.
+      out.Set(x, y, Color::Lerp(dark, light, pixel.r * pixel.r).WithAlpha(pixel.a));
+    }
+  return out;
+}
+
 Image RoadsidePiece(Piece piece, int width, int height, std::uint32_t seed) {
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);

@@ -35,6 +35,10 @@ enum class Piece {
 // A roadside piece standing on the bottom edge, grey with the shape in alpha.
 Image RoadsidePiece(Piece piece, int width, int height, std::uint32_t seed);
 
+// A grey picture recoloured: each pixel's grey level picks a colour from dark (black) to light (white),
+// squared so that mid greys stay dark; alpha is kept. Roadside pieces in one colour set's shades, their lit parts the brightest.
+Image GradientMap(const Image& grey, Color dark, Color light);
+
 // The boat in one time-of-day skin: hull and sail colours.
 Image Boat(int width, int height, Color hull, Color sail);
 // A blossoming branch reaching in from the left edge (mirror the sprite for the right side).
