@@ -55,6 +55,7 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
   tile.renderers = &visible.transform();
 
   Tile::TileGround& ground = object.AddComponent<Tile::TileGround>();
+  ground.tileColors.reserve(palette.sets.size());
   for (const ThemeColorSet& set : palette.sets) {
     // Laid out as the variant's authoring convention expects: glow, light, dark under the first child.
     auto& variant = SceneObject::Create("Color " + std::to_string(set.id), &visible.transform());
@@ -67,11 +68,17 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
     engine::SpriteRenderer& dark = Sprite("Dark", parts.transform(), set.tileDark);
     dark.sortingOrder = 1;
     auto& group = variant.AddComponent<Vel_Package::FadeGroup>();
+    group.allFadedObject.reserve(3);
     FadeIn<Vel_Package::FadeParticleRenderer>(group, glow);
     FadeIn<Vel_Package::FadeSpriteRenderer>(group, light);
     FadeIn<Vel_Package::FadeSpriteRenderer>(group, dark);
+    // What TileColor::Reset reads from the names and the layout above, set without searching for it.
     Tile::TileColor& color = variant.AddComponent<Tile::TileColor>();
-    color.Reset();
+    color.colorID = set.id;
+    color.fxColor = &glow;
+    color.lightColor = &light;
+    color.darkColor = &dark;
+    color.groupColor = &group;
     ground.tileColors.emplace_back(color);
   }
   tile.tileGround = &ground;
@@ -88,6 +95,7 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
   fx.hitGroundFX = &Burst("Hit", effects.transform(), glow, 12);
   fx.ballHitFX = &Burst("Ball Hit", effects.transform(), engine::Color::White(), 8);
   auto& groupFX = effects.AddComponent<Vel_Package::FadeGroup>();
+  groupFX.allFadedObject.reserve(6);
   for (ParticleSystem* burst : {fx.changeColorFX.Get(), fx.highlightFX.Get(), fx.hitGroundWithColorChangeFX.Get(),
                                 fx.hitGroundWithDropFX.Get(), fx.hitGroundFX.Get(), fx.ballHitFX.Get()})
     FadeIn<Vel_Package::FadeParticleRenderer>(groupFX, *burst);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
+#include "gameplay/arena/tile/TileColor.h"
 #include "gameplay/arena/tile/TileHop.h"
 #include "scenes/TileTemplate.h"
 #include "toolkit/fade/FadeGroup.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using Ryzo::Scripts::Manager::MapType;
+using Ryzo::Scripts::Gameplay::Arena::Tile::TileColor;
 using Vel_Package::FadeGroup;
 using Vel_Package::FadeObjectBase;
 
@@ -22,19 +24,47 @@ std::vector<FadeObjectBase*> Listed(const FadeGroup& group) {
   return out;
 }
 
-TEST(TileTemplateTest, FadeGroupsListWhatTheAuthoringSetUpWouldCollect) {
-  engine::Application app;
+// Every T in a fresh tile of each theme (the tiles stay in the running application).
+template <class T>
+std::vector<T*> InATileOfEveryTheme() {
+  std::vector<T*> found;
   for (MapType theme : {MapType::Map1, MapType::Map2, MapType::Map3}) {
     auto& tile = engine::Instantiate(Ryzo::Scripts::Scenes::TileTemplate(theme));
-    const auto groups = tile.gameObject().GetComponentsInChildren<FadeGroup>(true);
-    ASSERT_FALSE(groups.empty());
-    for (FadeGroup* group : groups) {
-      const auto built = Listed(*group);
-      EXPECT_FALSE(built.empty()) << group->gameObject().name();
-      EXPECT_TRUE(group->IsInitialized());
-      group->Reset();
-      EXPECT_EQ(built, Listed(*group)) << group->gameObject().name() << ": no fade object added or missed";
-    }
+    const auto parts = tile.gameObject().GetComponentsInChildren<T>(true);
+    EXPECT_FALSE(parts.empty()) << "theme " << static_cast<int>(theme);
+    found.insert(found.end(), parts.begin(), parts.end());
+  }
+  return found;
+}
+
+TEST(TileTemplateTest, FadeGroupsListWhatTheAuthoringSetUpWouldCollect) {
+  engine::Application app;
+  for (FadeGroup* group : InATileOfEveryTheme<FadeGroup>()) {
+    const auto built = Listed(*group);
+    EXPECT_FALSE(built.empty()) << group->gameObject().name();
+    EXPECT_TRUE(group->IsInitialized());
+    group->Reset();
+    EXPECT_EQ(built, Listed(*group)) << group->gameObject().name() << ": no fade object added or missed";
+  }
+}
+
+// The template fills each colour variant's references itself; they must be what the authoring set-up
+// (TileColor::Reset: id from the name, glow, light and dark under the first child) finds.
+TEST(TileTemplateTest, ColourVariantsReferWhatTheAuthoringSetUpWouldFind) {
+  engine::Application app;
+  for (TileColor* variant : InATileOfEveryTheme<TileColor>()) {
+    const int id = variant->colorID;
+    const auto fx = variant->fxColor;
+    const auto light = variant->lightColor;
+    const auto dark = variant->darkColor;
+    const auto group = variant->groupColor;
+    ASSERT_TRUE(fx && light && dark && group) << variant->gameObject().name();
+    variant->Reset();
+    EXPECT_EQ(id, variant->colorID) << variant->gameObject().name();
+    EXPECT_EQ(fx, variant->fxColor) << variant->gameObject().name();
+    EXPECT_EQ(light, variant->lightColor) << variant->gameObject().name();
+    EXPECT_EQ(dark, variant->darkColor) << variant->gameObject().name();
+    EXPECT_EQ(group, variant->groupColor) << variant->gameObject().name();
   }
 }
 

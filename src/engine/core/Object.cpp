@@ -3,24 +3,26 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/detail/SmallObjectPool.h"
 
 namespace engine {
+namespace detail {
+constinit RegistryView registryView{};
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using detail::RegistrySlot;
 
-// Main thread only, like the rest of the scene model.
 struct Registry {
-  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty so a null id never resolves
+  std::vector<RegistrySlot> slots = std::vector<RegistrySlot>(1);
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
 };
 
+// Never destroyed: objects owned by other statics may retire their ids while the process exits.
 Registry& TheRegistry() {
-  static Registry registry;
+  static Registry& registry = *new Registry;
   return registry;
 }
 
@@ -35,6 +37,7 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(registry.slots.size());
     registry.slots.emplace_back();
+    detail::registryView = {registry.slots.data(), static_cast<std::uint32_t>(registry.slots.size())};
   }
   registry.slots[index].object = this;
   id_ = {index, registry.slots[index].generation};
@@ -43,11 +46,20 @@ Object::Object() {
 
 Object::~Object() { Retire(); }
 
+void* Object::operator new(std::size_t size) { return detail::SmallObjectPool::Allocate(size); }
+void Object::operator delete(void* block, std::size_t size) noexcept { detail::SmallObjectPool::Free(block, size); }
+
+// Over-aligned kinds are rare; they take the ordinary heap.
+void* Object::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+void Object::operator delete(void* block, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+  ::operator delete(block, alignment);
+}
+
 void Object::Retire() {
   if (!alive_) return;
   alive_ = false;
   Registry& registry = TheRegistry();
-  Slot& slot = registry.slots[id_.index];
+  RegistrySlot& slot = registry.slots[id_.index];
   PH_ASSERT(slot.object == this, "registry slot taken by another object");
   slot.object = nullptr;
   ++slot.generation;
@@ -56,13 +68,6 @@ void Object::Retire() {
 }
 
 namespace detail {
-
-Object* Resolve(ObjectId id) {
-  const Registry& registry = TheRegistry();
-  if (id.index == 0 || id.index >= registry.slots.size()) return nullptr;
-  const Slot& slot = registry.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
 
 std::size_t LiveObjectCount() { return TheRegistry().live; }
 

@@ -35,7 +35,7 @@ class Scene : public Object {
 
   std::string name_;
   bool isLoaded_ = true;
-  std::vector<std::unique_ptr<SceneObject>> roots_;
+  detail::OwnedList<SceneObject> roots_;
 };
 
 // Builds a scene's objects. Runs inside a build, so Awake and OnEnable follow once it returns.

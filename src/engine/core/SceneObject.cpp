@@ -31,7 +31,7 @@ void CheckMutable(const SceneObject& object, const char* what) {
 SceneObject::SceneObject(std::string name, SceneObject* parent, Scene* scene)
     : name_(std::move(name)),
       activeInHierarchy_(!parent || parent->activeInHierarchy_),
-      transform_(std::make_unique<Transform>(*this)),
+      ownTransform_(*this),
       parent_(parent),
       scene_(scene) {}
 
@@ -57,6 +57,8 @@ SceneObject& SceneObject::Create(std::string name, Scene& scene) {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  // Under an inactive parent nothing below changes; hiding the parts of a hidden tile is common.
+  if (parent_ && !parent_->activeInHierarchy_ && !activeInHierarchy_) return;
   detail::Lifecycle::PropagateActive(*this);
 }
 
@@ -71,7 +73,7 @@ SceneObject& SceneObject::GetChild(int index) const {
   return *children_[static_cast<std::size_t>(index)];
 }
 
-std::vector<std::unique_ptr<SceneObject>>& SceneObject::Siblings() const {
+detail::OwnedList<SceneObject>& SceneObject::Siblings() const {
   return parent_ ? parent_->children_ : scene_->roots_;
 }
 

@@ -16,12 +16,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/SmallObjectPool.h"
 
 namespace engine {
 
 class Scene;
 
 namespace detail {
+// The lists an object keeps of its children and components (and a scene of its roots).
+template <class T>
+using OwnedList = std::vector<std::unique_ptr<T>, PoolAllocator<std::unique_ptr<T>>>;
+
 void ComponentAdded(Component& component);
 void CheckMutable(const SceneObject& object, const char* what);
 }  // namespace detail
@@ -86,7 +91,7 @@ class SceneObject final : public Object {
   SceneObject(std::string name, SceneObject* parent, Scene* scene);
   void SetParentObject(SceneObject* parent, bool keepWorld);
   // The list that owns this object: its parent's children or its scene's roots.
-  std::vector<std::unique_ptr<SceneObject>>& Siblings() const;
+  detail::OwnedList<SceneObject>& Siblings() const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   int SiblingCount() const { return static_cast<int>(Siblings().size()); }
@@ -98,11 +103,15 @@ class SceneObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
-  std::unique_ptr<Transform> transform_;
+  // The transform lives inside its object (one block instead of two per object); a derived kind from
+  // ReplaceTransform lives on its own and takes over, and the inner one is retired.
+  Transform ownTransform_;
+  std::unique_ptr<Transform> replacedTransform_;
+  Transform* transform_ = &ownTransform_;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots only
-  std::vector<std::unique_ptr<SceneObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  detail::OwnedList<SceneObject> children_;
+  detail::OwnedList<Component> components_;
 };
 
 template <std::derived_from<Transform> T>
@@ -112,7 +121,8 @@ T& SceneObject::ReplaceTransform() {
   replacement->CopyFrom(*transform_);
   T& result = *replacement;
   detail::ObjectAccess::Retire(*transform_);
-  transform_ = std::move(replacement);
+  replacedTransform_ = std::move(replacement);
+  transform_ = &result;
   return result;
 }
 
@@ -130,7 +140,7 @@ T& SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
   if constexpr (std::is_base_of_v<Transform, T>) {
-    return dynamic_cast<T*>(transform_.get());
+    return dynamic_cast<T*>(transform_);
   } else {
     for (const auto& component : components_)
       if (auto* match = dynamic_cast<T*>(component.get()); match && component->IsAlive()) return match;
@@ -150,7 +160,7 @@ template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& found, bool includeInactive, bool firstOnly) const {
   if (!includeInactive && !activeInHierarchy_) return;
   if constexpr (std::is_base_of_v<Transform, T>) {
-    if (auto* match = dynamic_cast<T*>(transform_.get())) found.push_back(match);
+    if (auto* match = dynamic_cast<T*>(transform_)) found.push_back(match);
   } else {
     for (const auto& component : components_) {
       if (auto* match = dynamic_cast<T*>(component.get()); match && component->IsAlive()) {

@@ -1,6 +1,8 @@
 #include "gameplay/main/HopController.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -163,21 +165,28 @@ void HopController::SetupHighlightRange() {
     if (Map::EnvironmentController* environment = map ? map->EnvironmentController() : nullptr)
       environment->SetHighlightFX(active);
   };
+  // The first tile of each index, found once: searching the whole list for every index of every range
+  // was the slowest step of setting up a long level.
+  std::vector<Arena::Tile::TileHop*> byIndex;
+  if (arenaTileController) {
+    for (const auto& ref : arenaTileController->TileHops()) {
+      Arena::Tile::TileHop* tile = ref.Get();
+      if (!tile || tile->Index() < 0) continue;
+      const auto index = static_cast<std::size_t>(tile->Index());
+      if (index >= byIndex.size()) byIndex.resize(index + 1, nullptr);
+      if (!byIndex[index]) byIndex[index] = tile;
+    }
+  }
   for (auto& range : *ranges) {
     range.fromTileIndex = Vel_Package::FuncMath::RoundToInt(MainData().GetIndexWithTimestamp(range.timestamp));
     range.toTileIndex =
         Vel_Package::FuncMath::RoundToInt(MainData().GetIndexWithTimestamp(range.timestamp + range.length));
     actionController->AddHopAction(range.timestamp, [setHighlight] { setHighlight(true); });
     actionController->AddHopAction(range.timestamp + range.length, [setHighlight] { setHighlight(false); });
-    if (!arenaTileController) continue;
-    for (int k = range.fromTileIndex; k <= range.toTileIndex; ++k) {
-      for (const auto& tile : arenaTileController->TileHops()) {
-        if (tile && tile->Index() == k) {
-          tile->SetTileFaceFX(Arena::Tile::TileFaceFX::Highlight);
-          break;
-        }
-      }
-    }
+    const int last = std::min(range.toTileIndex, static_cast<int>(byIndex.size()) - 1);
+    for (int k = std::max(range.fromTileIndex, 0); k <= last; ++k)
+      if (Arena::Tile::TileHop* tile = byIndex[static_cast<std::size_t>(k)])
+        tile->SetTileFaceFX(Arena::Tile::TileFaceFX::Highlight);
   }
 }
 

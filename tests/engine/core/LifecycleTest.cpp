@@ -122,6 +122,57 @@ TEST_F(LifecycleTest, TemplateUnderInactiveParentWaitsForActivation) {
   EXPECT_THAT(journal.Take(), ElementsAre("x:Awake", "x:OnEnable"));
 }
 
+// A level is built and hidden in one build; switching parts off and on under a hidden parent must
+// still leave each part's own flag as set, and wake exactly the parts shown later.
+TEST_F(LifecycleTest, PartsToggledUnderAHiddenParentKeepTheirFlagsUntilItIsShown) {
+  SceneObject& root = SceneObject::Create("root");
+  SceneObject& shown = SceneObject::Create("shown", &root.transform());
+  SceneObject& hidden = SceneObject::Create("hidden", &root.transform());
+  SceneObject& deep = SceneObject::Create("deep", &shown.transform());
+  {
+    engine::BuildScope build;
+    for (auto [object, label] : {std::pair{&root, "r"}, {&shown, "s"}, {&hidden, "h"}, {&deep, "d"}})
+      object->AddComponent<Probe>(journal, label);
+    root.SetActive(false);
+    shown.SetActive(false);
+    shown.SetActive(true);
+    hidden.SetActive(false);
+    deep.SetActive(false);
+    deep.SetActive(true);
+  }
+  EXPECT_THAT(journal.Take(), IsEmpty());
+  EXPECT_FALSE(deep.activeInHierarchy());
+
+  root.SetActive(true);
+  EXPECT_THAT(journal.Take(), ElementsAre("r:Awake", "r:OnEnable", "s:Awake", "s:OnEnable", "d:Awake", "d:OnEnable"));
+  EXPECT_TRUE(deep.activeInHierarchy());
+  EXPECT_FALSE(hidden.activeInHierarchy());
+  hidden.SetActive(true);
+  EXPECT_THAT(journal.Take(), ElementsAre("h:Awake", "h:OnEnable"));
+}
+
+// A disabled component never gets OnEnable, but a routine it started must still end when its object
+// is switched off.
+TEST_F(LifecycleTest, HidingStopsTheRoutinesOfADisabledComponent) {
+  SceneObject& object = SceneObject::Create("a");
+  Probe& probe = object.AddComponent<Probe>(journal, "a", false);
+  probe.SetEnabled(false);
+  int ticks = 0;
+  auto count = [](int& ticks) -> engine::Routine {
+    for (;;) {
+      ++ticks;
+      co_await engine::NextFrame{};
+    }
+  };
+  probe.StartCoroutine(count(ticks));
+  app.Step(kFrame);
+  ASSERT_EQ(ticks, 2);
+  object.SetActive(false);
+  app.Step(kFrame);
+  app.Step(kFrame);
+  EXPECT_EQ(ticks, 2);
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameWithoutLateUpdateFirst) {
   SceneObject& spawner = SceneObject::Create("spawner");
   Probe& probe = spawner.AddComponent<Probe>(journal, "s", false);

@@ -181,6 +181,8 @@ TEST_F(ArenaSetupTest, HighlightRangesMarkTheirTilesAndRunTheEffectInsideTheirSp
     const auto expected = tile->IsTileColorChange() ? Tile::TileFaceFX::ChangeColor : Tile::TileFaceFX::Highlight;
     if (inRange) {
       EXPECT_EQ(tile->FaceFX(), expected) << k;
+    } else {
+      EXPECT_EQ(tile->FaceFX(), Tile::TileFaceFX::ChangeColor) << k << ": outside every range, no highlight";
     }
   }
   struct Case {

@@ -76,7 +76,15 @@ void Lifecycle::PropagateActive(SceneObject& object) {
     const bool active = node.activeSelf_ && (!node.parent_ || node.parent_->activeInHierarchy_);
     if (active == node.activeInHierarchy_) return;
     node.activeInHierarchy_ = active;
-    changed.push_back(node.Id());
+    // Only objects with a component that Refresh could change are visited again: components still
+    // waiting for their build, and ones that never came on, stay as they are while a level is hidden.
+    for (auto& component : node.components_) {
+      const Component& c = *component;
+      if (!c.pendingBuild_ && !c.destroying_ && (active || c.enabledCalled_ || c.routineCount_ > 0)) {
+        changed.push_back(node.Id());
+        break;
+      }
+    }
     for (auto& child : node.children_) self(self, *child);
   };
   update(update, object);
@@ -95,13 +103,19 @@ void Lifecycle::PropagateActive(SceneObject& object) {
 }
 
 void Lifecycle::FlushBuild(Runtime& runtime) {
+  std::vector<Component*> built;
   while (!runtime.pendingBuild.empty()) {
-    std::vector<ObjectId> built = std::move(runtime.pendingBuild);
+    built.clear();
+    for (ObjectId id : runtime.pendingBuild) {
+      if (Component* component = ResolveAs<Component>(id)) {
+        component->pendingBuild_ = false;
+        built.push_back(component);
+      }
+    }
     runtime.pendingBuild.clear();
-    for (ObjectId id : built)
-      if (Component* component = ResolveAs<Component>(id)) component->pendingBuild_ = false;
-    for (ObjectId id : built)
-      if (Component* component = ResolveAs<Component>(id)) Refresh(*component);
+    // A component destroyed by an earlier Awake stays in memory until the end of the frame, and
+    // Refresh skips it.
+    for (Component* component : built) Refresh(*component);
   }
 }
 
