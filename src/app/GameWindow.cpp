@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
@@ -157,18 +158,27 @@ bool GameWindow::RunFrame() {
   _lastDrawCalls = 0;
   _app->Tick(elapsed);
   _window->SwapBuffers();
-  _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls});
+  _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls, elapsed});
+  Pace(elapsed);
+  return true;
+}
+
+void GameWindow::Pace(double elapsed) {
   // The game asks for a rate (60 by default); vsync holds it where the display has it.
   const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : _targetFps;
-  if (_paced && fps > 0) {
-    const std::uint64_t slot = SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(fps);
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    // A frame that ran late starts the next slot from now instead of rushing to catch up.
-    if (_nextFrameTick == 0 || now > _nextFrameTick + slot) _nextFrameTick = now;
-    _nextFrameTick += slot;
-    if (_nextFrameTick > now) SDL_Delay(static_cast<Uint32>(Seconds(_nextFrameTick - now) * 1000.0));
+  constexpr int kProbeFrames = 30;
+  if (!_paced && fps > 0 && elapsed > 0 && _vsyncProbe < kProbeFrames) {
+    // Some drivers accept a swap interval and never wait (offscreen, a virtual X server): frames a
+    // display could not show would only burn the machine and shrink every frame step.
+    _vsyncProbeSeconds += elapsed;
+    if (++_vsyncProbe == kProbeFrames && _vsyncProbeSeconds / kProbeFrames < 0.5 / fps) {
+      engine::Debug::Log("Display: vsync does not hold the frame rate here, the loop paces itself");
+      _paced = true;
+    }
   }
-  return true;
+  if (!_paced || fps <= 0) return;
+  if (_pacer.TargetFps() != fps) _pacer.SetTargetFps(fps);
+  _pacer.Wait();
 }
 
 void GameWindow::StepFrame(double seconds, bool draw) {
@@ -179,7 +189,7 @@ void GameWindow::StepFrame(double seconds, bool draw) {
   _app->Step(seconds);
   if (draw) {
     _window->SwapBuffers();
-    _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls});
+    _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls, seconds});
   }
 }
 
@@ -198,14 +208,18 @@ bool GameWindow::SaveScreenshot(const std::string& path) {
 }
 
 double FramePercentileMs(const std::vector<FrameRecord>& frames, double p) {
-  if (frames.empty()) return 0.0;
   std::vector<double> times;
   times.reserve(frames.size());
   for (const FrameRecord& f : frames) times.push_back(f.seconds);
-  std::sort(times.begin(), times.end());
-  // Nearest rank: the smallest time at or above p percent of the frames.
-  const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(times.size())));
-  return times[std::clamp<std::size_t>(rank, 1, times.size()) - 1] * 1000.0;
+  return PercentileMs(std::move(times), p);
+}
+
+double PercentileMs(std::vector<double> seconds, double p) {
+  if (seconds.empty()) return 0.0;
+  std::sort(seconds.begin(), seconds.end());
+  // Nearest rank: the smallest value at or above p percent of them.
+  const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(seconds.size())));
+  return seconds[std::clamp<std::size_t>(rank, 1, seconds.size()) - 1] * 1000.0;
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/render/SceneDraw.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ struct GameWindowOptions {
 struct FrameRecord {
   double seconds;  // work of the frame: events, the application frame with its drawing, present
   int drawCalls;
+  double step = 0;  // seconds: the frame time handed to the application (real time since the last frame)
 };
 
 class GameWindow {
@@ -73,6 +75,7 @@ class GameWindow {
   void Draw();
   void HandleEvents();
   void SetFocus(bool focused);
+  void Pace(double elapsed);
   glm::vec2 ToContent(glm::vec2 framebufferPoint) const;
 
   engine::Application* _app = nullptr;
@@ -91,12 +94,16 @@ class GameWindow {
   bool _closed = false;
   int _lastDrawCalls = 0;
   glm::ivec4 _content{0};
-  std::uint64_t _nextFrameTick = 0;
+  engine::FramePacer _pacer{0};
+  int _vsyncProbe = 0;           // frames watched to see whether vsync really holds the rate
+  double _vsyncProbeSeconds = 0;
   std::uint64_t _lastFrameStart = 0;
   std::vector<FrameRecord> _frames;
 };
 
 // Percentile p (0..100) of the frames' work times, milliseconds; 0 without frames.
 double FramePercentileMs(const std::vector<FrameRecord>& frames, double p);
+// Percentile p (0..100) by nearest rank of durations in seconds, in milliseconds; 0 when empty.
+double PercentileMs(std::vector<double> seconds, double p);
 
 }  // namespace app

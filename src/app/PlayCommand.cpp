@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app/Command.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/Window.h"
 #include "engine/storage/Asset.h"
 #include "engine/storage/Resources.h"
+#include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/bot/AutoplayBot.h"
 #include "gameplay/bot/RunRecorder.h"
 #include "gameplay/main/HopController.h"
@@ -44,6 +46,74 @@ int Fail(const std::string& message, int status) {
 }
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// How closely the run clock follows real time while the music plays: per frame, the clock's step against
+// the real time the frame took. Frames where the clock rightly does something else are counted apart: before
+// the music (waiting for the first touch, the count-up before a late start), from Play until its first audio
+// is heard (the clock holds at the start meanwhile), while paused and until the resumed audio is heard
+// again, and after the music stopped (a fall, the clip's end).
+class ClockWatch {
+ public:
+  // After every frame of the window loop; ticked is false for a frame the paused application skipped.
+  void OnFrame(bool ticked, double realStep, double clock, bool musicPlaying) {
+    if (!ticked) {
+      ++paused_;
+      Restart(true);
+      return;
+    }
+    const double step = clock - last_;
+    last_ = clock;
+    if (std::getenv("PH_CLOCK_DUMP")) std::fprintf(stderr, "DUMP %d %.6f %.6f %d\n", ticked, realStep, clock, musicPlaying);
+    if (!musicPlaying) {
+      ++(everPlayed_ ? after_ : before_);
+      Restart(false);
+      return;
+    }
+    everPlayed_ = true;
+    if (!moving_) {
+      // The frame the clock leaves where it stood is left out too: it started somewhere within it.
+      if (starting_) heldAt_ = clock;
+      else if (clock != heldAt_) moving_ = true;
+      starting_ = false;
+      ++(resumed_ ? paused_ : unheard_);
+      return;
+    }
+    errors_.push_back(std::abs(step - realStep));
+    clockSeconds_ += step;
+    realSeconds_ += realStep;
+  }
+
+  void Print() const {
+    const double rate = realSeconds_ > 0 ? clockSeconds_ / realSeconds_ : 0.0;
+    std::printf("run clock: |clock step - frame step| p50 %.3f ms, p99 %.3f ms, p99.9 %.3f ms, max %.3f ms over %zu"
+                " frames with the music heard (clock ran at %.4f x real time); left out: %d before the music, %d"
+                " until its first audio was heard, %d paused or resuming, %d after it stopped\n",
+                app::PercentileMs(errors_, 50), app::PercentileMs(errors_, 99), app::PercentileMs(errors_, 99.9),
+                app::PercentileMs(errors_, 100), errors_.size(), rate, before_, unheard_, paused_, after_);
+  }
+
+ private:
+  void Restart(bool afterPause) {
+    moving_ = false;
+    starting_ = true;
+    resumed_ = afterPause;
+  }
+
+  std::vector<double> errors_;  // seconds
+  double clockSeconds_ = 0;
+  double realSeconds_ = 0;
+  double last_ = 0;
+  double heldAt_ = 0;
+  bool everPlayed_ = false;
+  bool moving_ = false;    // the clock has left where it stood when the music (re)started
+  bool starting_ = true;   // the next frame with music is the first of a stretch
+  bool resumed_ = false;   // that stretch follows a pause
+
+  int before_ = 0;
+  int unheard_ = 0;
+  int paused_ = 0;
+  int after_ = 0;
+};
 
 void PrintStats(const std::vector<app::FrameRecord>& frames, std::optional<double> firstFrame) {
   double calls = 0;
@@ -131,6 +201,7 @@ int RunPlay(std::span<const std::string> args) {
   if (bot) watch.AddComponent<AutoplayBot>(engine::Ref<HopController>(controller), *bot, seed ^ 0xBB67AE8584CAA73Bull);
 
   std::optional<double> firstFrame;
+  ClockWatch clockWatch;
   if (screenshot) {
     // Step without drawing up to the asked time, or to a standstill: a fall freezes the run clock.
     float last = -1;
@@ -152,7 +223,13 @@ int RunPlay(std::span<const std::string> args) {
   } else {
     // The run ends with the end flight or with the fall's revive offer; the window may close sooner.
     Clock::time_point ended{};
+    std::size_t frames = window->Frames().size();
     while (window->RunFrame()) {
+      const bool ticked = window->Frames().size() > frames;
+      frames = window->Frames().size();
+      const auto* player = controller->audioPlayer.Get();
+      clockWatch.OnFrame(ticked, ticked ? window->Frames().back().step : 0.0, controller->TimePlaying(),
+                         player && player->AudioSource().isPlaying());
       if (!firstFrame) firstFrame = SecondsSince(started);
       if (recorder.End() != RunEnd::None && ended == Clock::time_point{}) ended = Clock::now();
       if (ended != Clock::time_point{} && SecondsSince(ended) > 1.0) break;
@@ -163,7 +240,10 @@ int RunPlay(std::span<const std::string> args) {
   const char* state = recorder.End() == RunEnd::Finished ? "finished" : recorder.End() == RunEnd::Revive ? "revive" : "quit";
   std::printf("%s: %s, score %d, perfect %d, great %d, cool %d\n", song->c_str(), state, score ? score->Score() : 0,
               recorder.Perfect(), recorder.Great(), recorder.Cool());
-  if (line.Has("stats")) PrintStats(window->Frames(), firstFrame);
+  if (line.Has("stats")) {
+    PrintStats(window->Frames(), firstFrame);
+    if (!screenshot) clockWatch.Print();
+  }
   return 0;
 }
 

@@ -44,12 +44,16 @@ class AudioSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // Once per frame on the main thread: the null device renders up to now; dropped clips are freed.
+  // Once per frame on the main thread, before the frame's updates: the null device renders up to now, the
+  // SDL device's heard position is sampled for the frame (see HeardFrame), dropped clips are freed.
   void Update();
   // Holds the device's output (focus lost): nothing more is heard, so positions read from it stand still
   // until it resumes. The null device follows its clock and ignores this.
   void SetOutputPaused(bool paused);
-  // The device frame the listener hears now (fractional): smooth, monotonic. Main thread.
+  // The device frame the listener hears (fractional): smooth, monotonic. Main thread. With the SDL device
+  // it is the one sampled by the latest Update, so every reader of a frame sees the same position and it
+  // steps by the real time between frames, wherever in the frame it is read; 0 before the first Update.
+  // The null device answers for its clock's current reading.
   double HeardFrame();
   double Now() const { return clock_(); }
 
@@ -63,6 +67,7 @@ class AudioSystem {
 
  private:
   static void Callback(void* user, Uint8* stream, int length);
+  void HoldToPeriod();  // audio thread, SDL's dummy driver only
   bool OpenSdl(const AudioSystemDef& def);
   void StartMixer(const AudioSystemDef& def);
   double PumpNull();  // returns the heard frame
@@ -76,6 +81,9 @@ class AudioSystem {
   int bufferFrames_ = 0;
   std::mutex clockMutex_;
   PlaybackClock playbackClock_;
+  double frameHeard_ = 0;  // SDL device: the heard frame sampled by the latest Update
+  bool holdToPeriod_ = false;
+  double callbackDue_ = 0;  // audio thread: clock reading at which the next dummy callback is due
   double nullStart_ = 0;  // null device: clock reading at device frame 0
   std::vector<float> scratch_;
   std::function<void(std::span<const float>)> onNullBlock_;

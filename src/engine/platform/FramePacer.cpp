@@ -11,22 +11,29 @@ void FramePacer::SetTargetFps(int fps) {
   _next = 0;
 }
 
-void FramePacer::Wait() {
-  if (_targetFps <= 0) return;
-  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+std::uint64_t FramePacer::TicksToWait(std::uint64_t now, std::uint64_t frequency) {
+  if (_targetFps <= 0) return 0;
   const std::uint64_t slot = frequency / static_cast<std::uint64_t>(_targetFps);
-  std::uint64_t now = SDL_GetPerformanceCounter();
   if (_next == 0 || now > _next + slot) {
-    // First frame, or far behind (a hitch): restart the schedule rather than rush to catch up.
     _next = now + slot;
-    return;
+    return 0;
   }
-  // Sleep in whole milliseconds, then spin the last one: SDL_Delay overshoots by up to a millisecond.
-  const std::uint64_t milliseconds = (_next - now) * 1000 / frequency;
-  if (milliseconds > 1) SDL_Delay(static_cast<Uint32>(milliseconds - 1));
-  now = SDL_GetPerformanceCounter();
-  while (now < _next) now = SDL_GetPerformanceCounter();
+  const std::uint64_t due = _next;
   _next += slot;
+  return due > now ? due - now : 0;
+}
+
+void FramePacer::Wait() {
+  const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  const std::uint64_t wait = TicksToWait(start, frequency);
+  if (wait == 0) return;
+  const std::uint64_t until = start + wait;
+  // Sleep in whole milliseconds, then spin the last one: SDL_Delay overshoots by up to a millisecond.
+  const std::uint64_t milliseconds = wait * 1000 / frequency;
+  if (milliseconds > 1) SDL_Delay(static_cast<Uint32>(milliseconds - 1));
+  while (SDL_GetPerformanceCounter() < until) {
+  }
 }
 
 }  // namespace engine

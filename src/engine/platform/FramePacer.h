@@ -12,6 +12,10 @@ class FramePacer {
   int TargetFps() const { return _targetFps; }
   // Call once per frame after presenting: sleeps away what is left of the frame's time slot.
   void Wait();
+  // The schedule behind Wait: at counter tick `now` (ticks of `frequency` per second), the ticks to wait
+  // before the next frame may start, 0 for at once. A frame a little late starts at once and keeps the
+  // schedule; one more than a slot late (a hitch) restarts it from now rather than rushing to catch up.
+  std::uint64_t TicksToWait(std::uint64_t now, std::uint64_t frequency);
 
  private:
   int _targetFps;

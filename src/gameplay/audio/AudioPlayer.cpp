@@ -84,9 +84,14 @@ void AudioPlayer::SetPitch(float value) {
   _pitch = value;
 }
 
-void AudioPlayer::Update() {
+float AudioPlayer::AudioTime() const {
+  // The run controller sits above this object and reads the clock before this Update runs; without this it
+  // would run one frame behind the music, stepping by the previous frame's length.
   if (audioSource->isPlaying()) _audioTime = audioSource->time();
+  return _audioTime;
 }
+
+void AudioPlayer::Update() { AudioTime(); }
 
 void AudioPlayer::OnDestroy() {
   _delayAction.Kill(false);

@@ -25,8 +25,9 @@ class AudioPlayer : public engine::Component {
   engine::AudioSource& AudioSource() const { return *audioSource; }
   Audio::AudioState AudioState() const { return _audioState; }
   void SetAudioState(Audio::AudioState state) { _audioState = state; }
-  // Seconds in the clip; below 0 before its start, past Duration after its end.
-  float AudioTime() const { return _audioTime; }
+  // Seconds in the clip; below 0 before its start, past Duration after its end. While the clip plays it is
+  // this frame's position, also when read before this component's own Update.
+  float AudioTime() const;
   void SetAudioTime(float seconds) { _audioTime = seconds; }
   float Duration() const { return _duration; }
   void SetDuration(float seconds) { _duration = seconds; }
@@ -54,7 +55,7 @@ class AudioPlayer : public engine::Component {
  private:
   std::unique_ptr<engine::AudioSource> audioSource;
   Audio::AudioState _audioState = Audio::AudioState::None;
-  float _audioTime = 0;
+  mutable float _audioTime = 0;  // refreshed by reading it while the clip plays
   float _duration = 0;
   float _volume = 1;
   float _pitch = 1;

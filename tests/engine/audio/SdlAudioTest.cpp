@@ -38,6 +38,7 @@ TEST(SdlAudio, PositionRunsSmoothlyOnTheCallbackThread) {
   float previous = 0;
   std::vector<float> distinct;
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400)) {
+    system->Update();  // a frame every millisecond
     const float time = source.time();
     ASSERT_GE(time, previous) << "the run clock went backwards";
     if (time != previous) distinct.push_back(time);
@@ -50,6 +51,54 @@ TEST(SdlAudio, PositionRunsSmoothlyOnTheCallbackThread) {
   EXPECT_LE(previous, elapsed) << "nothing can be heard before it was played";
   // Read every millisecond, a clock stepping per callback would change ~40 times; a smooth one far more.
   EXPECT_GT(distinct.size(), 100u);
+}
+
+TEST(SdlAudio, EveryReadInAFrameSeesThePositionSampledAtItsStart) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto system = AudioSystem::Open();
+  AudioSource source(system);
+  source.SetClip(audio_test::ConstantClip(10.0, 48000));
+  source.Play();
+  using Steady = std::chrono::steady_clock;
+  auto frame = [&] {
+    const auto start = Steady::now();
+    system->Update();
+    return start;
+  };
+  for (int i = 0; i < 40; ++i) {  // let the first audio reach the listener and the filter settle
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  auto previousStart = frame();
+  float previous = source.time();
+  double clockSeconds = 0;
+  double realSeconds = 0;
+  for (int i = 0; i < 30; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(6));
+    ASSERT_EQ(source.time(), previous) << "a later read in the same frame moved";
+    std::this_thread::sleep_for(std::chrono::milliseconds(6));
+    const auto start = frame();
+    const float time = source.time();
+    clockSeconds += time - previous;
+    realSeconds += std::chrono::duration<double>(start - previousStart).count();
+    previous = time;
+    previousStart = start;
+  }
+  EXPECT_NEAR(clockSeconds, realSeconds, 0.02 * realSeconds) << "the position steps with the time between frames";
+}
+
+TEST(SdlAudio, TheDummyDriverTakesAudioAtRealTimePace) {
+  // Its own cadence rounds the period down to whole milliseconds; a run clock read from it would run fast.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto system = AudioSystem::Open();
+  ASSERT_EQ(system->driver(), "dummy");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const auto start = std::chrono::steady_clock::now();
+  const std::int64_t from = system->mixer().FramesRendered();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double rate = static_cast<double>(system->mixer().FramesRendered() - from) / system->frequency() / elapsed;
+  EXPECT_NEAR(rate, 1.0, 0.015) << "stream seconds taken per real second";
 }
 
 TEST(SdlAudio, FallsBackToTheDummyDriverWithOneLogLine) {

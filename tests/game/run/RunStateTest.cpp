@@ -147,7 +147,8 @@ TEST_F(StartGateTest, FingerDownAtOnceStartsPlayWhenTheHalfSecondHasPassed) {
   Frames(60);  // later reports do not start it again; the clock follows the music
   EXPECT_EQ(starts, 1);
   EXPECT_NEAR(hop.TimePlaying(), 1.0f, 0.15f);
-  EXPECT_NEAR(hop.TimePlaying(), player.AudioTime() - 0.5f, kFrame + 1e-4);  // at most a frame behind
+  // This frame's music, although the controller updates before the player: not a frame behind it.
+  EXPECT_FLOAT_EQ(hop.TimePlaying(), player.AudioTime() - 0.5f);
 }
 
 TEST_F(StartGateTest, BeatMapThatFailsTheCheckIsRefusedAndNoRunStarts) {
