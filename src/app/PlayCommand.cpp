@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "app/Command.h"
@@ -63,7 +62,6 @@ class ClockWatch {
     }
     const double step = clock - last_;
     last_ = clock;
-    if (std::getenv("PH_CLOCK_DUMP")) std::fprintf(stderr, "DUMP %d %.6f %.6f %d\n", ticked, realStep, clock, musicPlaying);
     if (!musicPlaying) {
       ++(everPlayed_ ? after_ : before_);
       Restart(false);
