@@ -271,8 +271,17 @@ bool SceneArt::DressEffect(const SceneObject& object, ParticleArt& fx) {
     fx.spread = 1.5f;
     fx.spreadAxes = {1, 0.3f, 1};
     fx.sizeScale = 1.3f;
-  } else if (name == "Hit" || name == "Hit Color Change") {  // a landing wave
+  } else if (name == "Hit Color Change") {  // the landing that changes the colours: a burst of light
+    fx.texture = Texture("sparkle");
+    fx.spread = 6;
+    fx.spreadAxes = {1, 0.5f, 1};
+    fx.gravity = 6;
+    fx.sizeScale = 0.9f;
+    fx.endSize = 0.2f;
+    fx.fadeIn = 0.0f;
+  } else if (name == "Hit") {  // a landing wave over the tile
     fx.texture = Texture("ring");
+    fx.flat = true;
     fx.tint = Color::White().WithAlpha(0.6f);
     fx.sizeScale = 1.2f;
     fx.endSize = 2.5f;
@@ -291,11 +300,13 @@ bool SceneArt::DressEffect(const SceneObject& object, ParticleArt& fx) {
     fx.sizeScale = 0.8f;
     fx.endSize = 0.2f;
     fx.fadeIn = 0.0f;
-  } else if (name == "Perfect FX" || name == "Great FX") {  // behind a judgement label
+  } else if (name == "Perfect FX" || name == "Great FX") {  // around a judgement label
     fx.texture = Texture("sparkle");
-    fx.spread = 3;
-    fx.spreadAxes = {1, 0.6f, 0.2f};
-    fx.sizeScale = 1.5f;
+    fx.spread = 4;
+    fx.spreadAxes = {1, 0.4f, 0};
+    fx.gravity = 14;  // falls back about the label instead of climbing away from it
+    fx.followsEmitter = true;  // the lens moves on; the burst stays with the label
+    fx.sizeScale = 0.8f;
     fx.endSize = 0.3f;
     fx.fadeIn = 0.0f;
   } else if (name == "Ball Fly FX") {  // the perfect streak's trail

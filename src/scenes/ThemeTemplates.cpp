@@ -58,7 +58,7 @@ const ThemePalette kMap2{MapType::Map2,
 // sets (white branches and petals), 2 and 3 the pink ones. The skies are pale, so the ground is a lawn,
 // a moss or a dusk shade well below the tiles: a light tile far ahead must read at a glance.
 const ThemePalette kMap3{MapType::Map3,
-                         {{{1, ColorFromHex(0x8f9f98ff), ColorFromHex(0xf8fbffff), ColorFromHex(0xffffffff),
+                         {{{1, ColorFromHex(0x97ad8fff), ColorFromHex(0xf8fbffff), ColorFromHex(0xffffffff),
                             ColorFromHex(0x5f6f78ff), ColorFromHex(0xffffffff)},
                            {2, ColorFromHex(0x86a878ff), ColorFromHex(0xffe3efff), ColorFromHex(0xffd1e6ff),
                             ColorFromHex(0xd9709eff), ColorFromHex(0xffe8f2ff)},

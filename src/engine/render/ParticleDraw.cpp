@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/ParticleArt.h"
@@ -10,6 +11,9 @@
 namespace engine {
 
 namespace {
+
+// World units a flat particle floats above its emitter's plane, clear of the surface it spreads over.
+constexpr float kFlatLift = 0.1f;
 
 std::uint32_t Mix(std::uint32_t x) {
   x ^= x >> 16;
@@ -54,6 +58,14 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
   scratch.resize(static_cast<std::size_t>(count));
   system.GetParticles(scratch);
 
+  ParticleFacing face = facing;
+  glm::vec3 lift{0.0f};
+  if (look.flat) {
+    const glm::quat turn = system.transform().rotation();
+    face.right = turn * glm::vec3(1.0f, 0.0f, 0.0f);
+    face.up = turn * glm::vec3(0.0f, 0.0f, 1.0f);
+    lift = turn * glm::vec3(0.0f, kFlatLift, 0.0f);
+  }
   int emitted = 0;
   std::int64_t previousBirth = INT64_MIN;
   std::uint32_t sameBirth = 0;  // particles of one burst are born identical; this tells them apart
@@ -85,7 +97,7 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
       world.y -= 0.5f * look.gravity * age * age;
       motion.y -= look.gravity * age;
     }
-    const glm::vec3 centre = glm::vec3(place * glm::vec4(world, 1.0f));
+    const glm::vec3 centre = glm::vec3(place * glm::vec4(world + lift, 1.0f));
     if (facing.nearFade > 0.0f) {
       const float ahead = glm::dot(centre - facing.eye, facing.forward);
       const float cut = facing.nearFade / 3.0f;
@@ -95,24 +107,24 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
     const float size = p.startSize * look.sizeScale * (1.0f + (look.endSize - 1.0f) * life);
     if (size <= 0.0f) continue;
 
-    glm::vec3 across = facing.right * size;
-    glm::vec3 along = facing.up * size;
+    glm::vec3 across = face.right * size;
+    glm::vec3 along = face.up * size;
     if (look.stretch) {
       // Streak along the motion as seen by the viewer; a particle moving at the viewer stays square.
       const glm::vec3 moved = glm::vec3(place * glm::vec4(motion, 0.0f));
-      const glm::vec2 onScreen{glm::dot(moved, facing.right), glm::dot(moved, facing.up)};
+      const glm::vec2 onScreen{glm::dot(moved, face.right), glm::dot(moved, face.up)};
       const float speed = glm::length(onScreen);
       if (speed > 1e-3f) {
         const glm::vec2 d = onScreen / speed;
-        const glm::vec3 dir = facing.right * d.x + facing.up * d.y;
-        const glm::vec3 side = facing.right * -d.y + facing.up * d.x;
+        const glm::vec3 dir = face.right * d.x + face.up * d.y;
+        const glm::vec3 side = face.right * -d.y + face.up * d.x;
         along = dir * (size * 4.0f);
         across = side * size;
       }
     }
     Quad quad;
     quad.transform = glm::mat4(glm::vec4(across, 0.0f), glm::vec4(along, 0.0f),
-                               glm::vec4(glm::cross(facing.right, facing.up), 0.0f), glm::vec4(centre, 1.0f));
+                               glm::vec4(glm::cross(face.right, face.up), 0.0f), glm::vec4(centre, 1.0f));
     quad.color = color;
     quad.texture = look.texture != kNoTexture ? look.texture : defaultTexture;
     quad.blend = look.blend;

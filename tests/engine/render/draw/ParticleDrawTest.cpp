@@ -100,6 +100,27 @@ TEST_F(ParticleDrawTest, ParticlesFaceTheCamera) {
   }
 }
 
+TEST_F(ParticleDrawTest, FlatParticlesLieOnTheirEmittersGroundWhateverTheCamera) {
+  camera.transform().SetLocalEulerAngles({20, 35, 0});
+  engine::ParticleSystem& system = Burst(2);
+  // A tile on a turning, sloping path: its ground plane is tilted.
+  system.transform().SetLocalEulerAngles({10, 40, 0});
+  system.gameObject().AddComponent<engine::ParticleArt>().flat = true;
+  system.Simulate(0.1f);
+  Draw();
+  const auto& v = Frame().vertices;
+  ASSERT_EQ(v.size(), 8u);
+  const glm::vec3 up = system.transform().up();
+  for (std::size_t i = 0; i < v.size(); i += 4) {
+    EXPECT_NEAR(glm::dot(v[i + 1].position - v[i].position, up), 0.0f, 1e-4f) << "edges in the ground plane";
+    EXPECT_NEAR(glm::dot(v[i + 3].position - v[i].position, up), 0.0f, 1e-4f);
+    const glm::vec3 centre = (v[i].position + v[i + 2].position) * 0.5f;
+    const float above = glm::dot(centre - system.transform().position(), up);
+    EXPECT_GT(above, 0.0f) << "clear of the surface it spreads over";
+    EXPECT_LT(above, 0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace enginetest
 
