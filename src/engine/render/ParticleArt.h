@@ -32,8 +32,9 @@ class ParticleArt : public Component {
   // Drawn around where the emitter is now rather than where it was at birth: effects carried along
   // with the view (sprays, petals) stay with it.
   bool followsEmitter = false;
-  // Lies in the emitter's ground plane (its x and z axes), a little above it, instead of facing the
-  // viewer: a landing wave spreads over its tile rather than standing half sunk in the ground.
+  // Lies in the emitter's ground plane (its x and z axes), a little above it, and stays where it was
+  // born instead of facing the viewer and flying off: a landing wave spreads over its tile rather than
+  // standing half sunk in the ground.
   bool flat = false;
   int sortingOrder = 0;
 };

@@ -84,6 +84,10 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
     const std::uint32_t seed = Mix(static_cast<std::uint32_t>(birth) * 31u + sameBirth);
     glm::vec3 world = look.followsEmitter ? emitter + p.velocity * age : p.position;
     glm::vec3 motion = p.velocity;
+    if (look.flat) {  // spreads where it was born instead of flying off
+      world -= p.velocity * age;
+      motion = glm::vec3(0.0f);
+    }
     if (look.area != glm::vec3(0.0f)) {
       std::uint32_t state = seed ^ 0xa511e9b3u;
       world += look.areaCentre + glm::vec3(Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f) * look.area;

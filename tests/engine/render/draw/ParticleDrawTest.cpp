@@ -100,13 +100,15 @@ TEST_F(ParticleDrawTest, ParticlesFaceTheCamera) {
   }
 }
 
-TEST_F(ParticleDrawTest, FlatParticlesLieOnTheirEmittersGroundWhateverTheCamera) {
+TEST_F(ParticleDrawTest, FlatParticlesLieOnTheirEmittersGroundWhereTheyWereBorn) {
   camera.transform().SetLocalEulerAngles({20, 35, 0});
-  engine::ParticleSystem& system = Burst(2);
+  engine::ParticleSystem& system = Burst(0);
   // A tile on a turning, sloping path: its ground plane is tilted.
   system.transform().SetLocalEulerAngles({10, 40, 0});
   system.gameObject().AddComponent<engine::ParticleArt>().flat = true;
-  system.Simulate(0.1f);
+  system.main.startSpeed = 5.0f;  // a wave stays on its tile, however its particles move
+  system.Emit(2);
+  system.Simulate(0.2f);
   Draw();
   const auto& v = Frame().vertices;
   ASSERT_EQ(v.size(), 8u);
@@ -118,6 +120,7 @@ TEST_F(ParticleDrawTest, FlatParticlesLieOnTheirEmittersGroundWhateverTheCamera)
     const float above = glm::dot(centre - system.transform().position(), up);
     EXPECT_GT(above, 0.0f) << "clear of the surface it spreads over";
     EXPECT_LT(above, 0.5f);
+    EXPECT_LT(glm::distance(centre, system.transform().position()), 0.5f) << "did not fly off";
   }
 }
 
