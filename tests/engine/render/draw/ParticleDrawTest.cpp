@@ -86,41 +86,32 @@ TEST_F(ParticleDrawTest, AlphaFollowsLifeAndGroup) {
   }
 }
 
-TEST_F(ParticleDrawTest, ParticlesFaceTheCamera) {
+TEST_F(ParticleDrawTest, ParticlesFaceTheCameraAndFlatOnesLieOnTheirEmittersGround) {
   camera.transform().SetLocalEulerAngles({20, 35, 0});
-  engine::ParticleSystem& system = Burst(3);
-  system.Simulate(0.1f);
-  Draw();
-  const auto& v = Frame().vertices;
-  ASSERT_EQ(v.size(), 12u);
-  const glm::vec3 forward = camera.transform().forward();
-  for (std::size_t i = 0; i < v.size(); i += 4) {
-    EXPECT_NEAR(glm::dot(v[i + 1].position - v[i].position, forward), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::dot(v[i + 3].position - v[i].position, forward), 0.0f, 1e-4f);
-  }
-}
-
-TEST_F(ParticleDrawTest, FlatParticlesLieOnTheirEmittersGroundWhereTheyWereBorn) {
-  camera.transform().SetLocalEulerAngles({20, 35, 0});
-  engine::ParticleSystem& system = Burst(0);
-  // A tile on a turning, sloping path: its ground plane is tilted.
-  system.transform().SetLocalEulerAngles({10, 40, 0});
-  system.gameObject().AddComponent<engine::ParticleArt>().flat = true;
-  system.main.startSpeed = 5.0f;  // a wave stays on its tile, however its particles move
-  system.Emit(2);
-  system.Simulate(0.2f);
-  Draw();
-  const auto& v = Frame().vertices;
-  ASSERT_EQ(v.size(), 8u);
-  const glm::vec3 up = system.transform().up();
-  for (std::size_t i = 0; i < v.size(); i += 4) {
-    EXPECT_NEAR(glm::dot(v[i + 1].position - v[i].position, up), 0.0f, 1e-4f) << "edges in the ground plane";
-    EXPECT_NEAR(glm::dot(v[i + 3].position - v[i].position, up), 0.0f, 1e-4f);
-    const glm::vec3 centre = (v[i].position + v[i + 2].position) * 0.5f;
-    const float above = glm::dot(centre - system.transform().position(), up);
-    EXPECT_GT(above, 0.0f) << "clear of the surface it spreads over";
-    EXPECT_LT(above, 0.5f);
-    EXPECT_LT(glm::distance(centre, system.transform().position()), 0.5f) << "did not fly off";
+  for (bool flat : {false, true}) {
+    SCOPED_TRACE(flat ? "flat" : "facing the camera");
+    engine::ParticleSystem& system = Burst(0);
+    // A tile on a turning, sloping path: its ground plane is tilted.
+    system.transform().SetLocalEulerAngles({10, 40, 0});
+    system.gameObject().AddComponent<engine::ParticleArt>().flat = flat;
+    system.main.startSpeed = 5.0f;  // a wave stays on its tile, however its particles move
+    system.Emit(2);
+    system.Simulate(0.2f);
+    Draw();
+    const auto& v = Frame().vertices;
+    ASSERT_EQ(v.size(), 8u);
+    const glm::vec3 facing = flat ? system.transform().up() : camera.transform().forward();
+    for (std::size_t i = 0; i < v.size(); i += 4) {
+      EXPECT_NEAR(glm::dot(v[i + 1].position - v[i].position, facing), 0.0f, 1e-4f);
+      EXPECT_NEAR(glm::dot(v[i + 3].position - v[i].position, facing), 0.0f, 1e-4f);
+      if (!flat) continue;
+      const glm::vec3 centre = (v[i].position + v[i + 2].position) * 0.5f;
+      const float above = glm::dot(centre - system.transform().position(), facing);
+      EXPECT_GT(above, 0.0f) << "clear of the surface it spreads over";
+      EXPECT_LT(above, 0.5f);
+      EXPECT_LT(glm::distance(centre, system.transform().position()), 0.5f) << "did not fly off";
+    }
+    system.gameObject().SetActive(false);
   }
 }
 
