@@ -4,7 +4,7 @@
 #include <locale>
 
 #include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/Display.h"
 #include "engine/tween/TweenEngine.h"
 
 namespace Ryzo::Scripts::Manager {
@@ -14,7 +14,7 @@ void GameInitialize::DefaultVariables() {
   // and parsed numbers read the same whatever the player's language.
   std::locale::global(std::locale::classic());
   std::setlocale(LC_NUMERIC, "C");
-  engine::Screen::SetNeverSleep(true);
+  engine::Display::SetNeverSleep(true);
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
 }
 

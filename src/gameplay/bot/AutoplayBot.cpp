@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/ui/Screen.h"
 #include "gameplay/arena/tile/ArenaTileGenerator.h"
 #include "gameplay/console/SwipeConsoleController.h"
 #include "gameplay/main/HopController.h"
@@ -91,7 +92,7 @@ void AutoplayBot::Update() {
     }
   }
 
-  const float width = swipe->screenWidth;
+  const float width = static_cast<float>(engine::Screen::width());
   if (!_fingerDown) {
     // Touches during the input's first frames are dropped; put the finger down once it listens.
     if (swipe->DelayFrame() > 0) return;

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Screen.h"
 
 namespace Ryzo::Scripts::Gameplay::Console {
 
 float SwipeConsoleController::ScreenToBallPositionX(glm::vec2 screenPosition) const {
-  return 2.0f * (screenPosition.x / screenWidth - 0.5f);
+  return 2.0f * (screenPosition.x / static_cast<float>(engine::Screen::width()) - 0.5f);
 }
 
 void SwipeConsoleController::StateChanged(float deltaDistance) {

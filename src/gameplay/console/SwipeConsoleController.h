@@ -26,9 +26,6 @@ class SwipeConsoleController : public MultipleTouchBehaviour {
   float scaleSpeed = 1.5f;
   // Smoothing time in frames: each frame keeps 1 - 2 / moveXSmoothness of the gap, roughly.
   float moveXSmoothness = 1.75f;
-  // Pixels across the play area; the window sets it when it knows its size.
-  float screenWidth = 1080;
-
   std::function<void(float)> OnPositionChanged = [](float) {};
 
   float ScaleSpeed() const { return scaleSpeed; }
@@ -44,7 +41,8 @@ class SwipeConsoleController : public MultipleTouchBehaviour {
   float XPosition() const { return _xPosition; }
   bool IsSteering(const MultipleTouchController::Touch& touch) const { return _currentTouch.get() == &touch; }
 
-  // 2 * (x / width - 0.5): -1 at the left edge, 1 at the right.
+  // 2 * (x / width - 0.5) over the picture's width now: -1 at the left edge, 1 at the right, so a drag
+  // across a given share of the screen steers the same in any window size.
   float ScreenToBallPositionX(glm::vec2 screenPosition) const;
   void StateChanged(float deltaDistance);
   // One smoothing step of frameSeconds; reports the result.

@@ -5,14 +5,20 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Screen.h"
 #include "gameplay/main/HopController.h"
 
 namespace runtest {
 
 constexpr double kFrame = 1.0 / 60;
+// Finger positions in these tests are pixels of a screen this wide.
+constexpr int kScreenWidth = 1000;
 
 class RunFixture : public ::testing::Test {
  protected:
+  RunFixture() { engine::Screen::SetSize(kScreenWidth, 1800); }
+  ~RunFixture() override { engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
+
   // The component under test, on a child of the arena root.
   template <class T, class... Args>
   T& AddChild(const char* name, Args&&... args) {

@@ -102,7 +102,6 @@ class StartGateTest : public MusicFixture {
     hop.audioPlayer = &player;
     hop.swipeConsoleController = &swipe;
     hop.actionController = &timeline;
-    swipe.screenWidth = 1000;
     Vel_Package::VelEventManager::StartListening(Vel_Package::EventID::Gameplay_OnStartGameplay,
                                                  Vel_Package::VelCallback(hop, [this] { ++starts; }));
   }

@@ -18,12 +18,11 @@ using Ryzo::Scripts::Gameplay::Console::SwipeConsoleController;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr float kWidth = 1000;  // pixels: a finger at x moves the target by (dx / 1000) * 2 * 1.5
+constexpr float kWidth = kScreenWidth;  // a finger at x moves the target by (dx / 1000) * 2 * 1.5
 
 class SteeringTest : public RunFixture {
  protected:
   SteeringTest() {
-    swipe.screenWidth = kWidth;
     swipe.OnPositionChanged = [this](float x) { reports.push_back(x); };
     app.Step(kFrame);  // Start installs the finger handler
   }
@@ -56,6 +55,17 @@ TEST_F(SteeringTest, TravelMovesTheTargetRelativelyAndClampsWithoutStoringOversh
   EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.4f);
   Touches().Dragging(1, At(0));
   EXPECT_FLOAT_EQ(swipe.ConsolePosition(), -0.7f);
+}
+
+TEST_F(SteeringTest, ADragAcrossTheSameShareOfTheScreenSteersAlikeInAnyWindowSize) {
+  for (const int width : {540, 1080, 2160}) {
+    engine::Screen::SetSize(width, width * 16 / 9);
+    Touches().RegisterNewTouch(1, At(width * 0.5f));
+    Touches().Dragging(1, At(width * 0.6f));  // a tenth of the width: 0.2 units, times 1.5
+    EXPECT_NEAR(swipe.ConsolePosition(), 0.3f, 1e-6) << width << " pixels wide";
+    Touches().Dragging(1, At(width * 0.5f));
+    Touches().TouchEnd(1, At(width * 0.5f));
+  }
 }
 
 TEST_F(SteeringTest, SecondFingerTakesOverWithoutAJump) {
@@ -120,9 +130,7 @@ TEST_F(SteeringTest, DisablingEndsEveryFingerAtItsLastPosition) {
 class PlatformFeedTest : public RunFixture {
  protected:
   SwipeConsoleController& Make(bool useEventTrigger) {
-    auto& made = AddChild<SwipeConsoleController>("Swipe", useEventTrigger);
-    made.screenWidth = kWidth;
-    return made;
+    return AddChild<SwipeConsoleController>("Swipe", useEventTrigger);
   }
   engine::InputState& input() { return engine::Input::state(); }
 };

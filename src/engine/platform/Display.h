@@ -1,9 +1,10 @@
 #pragma once
-// Display settings the game asks of the operating system. Main thread only.
+// Display settings the game asks of the operating system (the picture's size is engine::Screen). Main
+// thread only.
 
 namespace engine {
 
-class Screen {
+class Display {
  public:
   // Keeps the display from dimming or sleeping while the game runs. Works before or after the window
   // opens: a later video start keeps the choice.

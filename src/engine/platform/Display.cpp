@@ -1,4 +1,4 @@
-#include "engine/platform/Screen.h"
+#include "engine/platform/Display.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@ namespace {
 bool neverSleep = false;
 }
 
-void Screen::SetNeverSleep(bool value) {
+void Display::SetNeverSleep(bool value) {
   neverSleep = value;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, value ? "0" : "1");
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
@@ -19,6 +19,6 @@ void Screen::SetNeverSleep(bool value) {
   }
 }
 
-bool Screen::NeverSleep() { return neverSleep; }
+bool Display::NeverSleep() { return neverSleep; }
 
 }  // namespace engine
