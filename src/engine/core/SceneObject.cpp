@@ -37,6 +37,16 @@ SceneObject::SceneObject(std::string name, SceneObject* parent, Scene* scene)
 
 SceneObject::~SceneObject() = default;
 
+const std::string& SceneObject::tag() const {
+  static const std::string kUntagged = "Untagged";
+  return tag_ ? *tag_ : kUntagged;
+}
+
+void SceneObject::SetTag(std::string tag) {
+  if (tag == "Untagged") tag_.reset();
+  else tag_ = std::make_unique<std::string>(std::move(tag));
+}
+
 SceneObject& SceneObject::Create(std::string name, Transform* parent) {
   detail::Runtime& runtime = detail::CurrentRuntime();
   if (!parent) return Create(std::move(name), runtime.buildTarget ? *runtime.buildTarget : *runtime.active);

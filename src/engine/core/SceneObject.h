@@ -40,9 +40,10 @@ class SceneObject final : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // "Untagged" unless set.
+  const std::string& tag() const;
+  void SetTag(std::string tag);
+  bool CompareTag(std::string_view other) const { return tag() == other; }
 
   bool activeSelf() const { return activeSelf_; }
   // Active itself and every parent up to the root.
@@ -99,7 +100,7 @@ class SceneObject final : public Object {
   void CollectInChildren(std::vector<T*>& found, bool includeInactive, bool firstOnly) const;
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::unique_ptr<std::string> tag_;  // few objects carry a tag; null reads "Untagged"
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;

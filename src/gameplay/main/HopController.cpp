@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "gameplay/actions/HopActionController.h"
@@ -38,6 +39,29 @@ namespace {
 // Time the run waits in Ready before a touch can start it, so a finger left down from the menu (or a tap
 // that opened the run) does not start it by accident.
 constexpr float kStartGateSeconds = 0.5f;
+
+// Holds an empty parent switched off while a level's tiles or decorations are made and hidden under
+// it: hiding each one is then a flag rather than a walk of its whole tree. The parent has nothing else
+// below it and no components of its own, so nothing else sees it off; made objects that stay shown
+// wake up with the build as they would have.
+class OffWhileFilled {
+ public:
+  explicit OffWhileFilled(engine::Transform* parent) {
+    if (!parent) return;
+    engine::SceneObject& object = parent->gameObject();
+    if (!object.activeInHierarchy() || object.childCount() > 0 || object.componentCount() > 0) return;
+    object.SetActive(false);
+    _object = &object;
+  }
+  ~OffWhileFilled() {
+    if (engine::SceneObject* object = _object.Get()) object->SetActive(true);
+  }
+  OffWhileFilled(const OffWhileFilled&) = delete;
+  OffWhileFilled& operator=(const OffWhileFilled&) = delete;
+
+ private:
+  engine::Ref<engine::SceneObject> _object;
+};
 }  // namespace
 
 Levels::HopMusicData& HopController::MainData() const {
@@ -84,6 +108,9 @@ void HopController::InitComponents() {
     // Tiles and decorations are made and hidden in one build: each wakes up when it first comes into
     // view rather than all of them now, which keeps a long level's set-up short.
     engine::BuildScope build;
+    OffWhileFilled tiles(arenaTileGenerator ? arenaTileGenerator->TileShow() : nullptr);
+    OffWhileFilled leftDecors(arenaDecorGenerator ? arenaDecorGenerator->DecorShowLeftSide() : nullptr);
+    OffWhileFilled rightDecors(arenaDecorGenerator ? arenaDecorGenerator->DecorShowRightSide() : nullptr);
     if (arenaTileGenerator) arenaTileGenerator->Init();
     if (arenaDecorGenerator) arenaDecorGenerator->Init();
     if (arenaTileController) arenaTileController->Init();

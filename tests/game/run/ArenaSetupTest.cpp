@@ -220,5 +220,52 @@ TEST_F(ArenaSetupTest, EverythingVisibleAtTheStartTimeIsShownBeforeTheFirstFrame
   EXPECT_EQ(TileAt(1.0f).State(), Tile::TileState::None);
 }
 
+// Counts what the engine told it, to see which tiles woke up.
+class Wakes : public engine::Component {
+ public:
+  int awakes = 0;
+  int enables = 0;
+  int disables = 0;
+
+ protected:
+  void Awake() override { ++awakes; }
+  void OnEnable() override { ++enables; }
+  void OnDisable() override { ++disables; }
+};
+
+// Tiles under a parent of their own (as the arena template has it): the ones in view at the start wake
+// up once, the others never do, and an object already under that parent is left alone.
+class TileShowTest : public ArenaSetupTest {
+ protected:
+  void ExpectOnlyTilesInViewWake(bool neighbourUnderShow) {
+    Colours({1, 2}, true);
+    auto& show = engine::SceneObject::Create("Tile Show", &hop.transform());
+    auto& neighbour = engine::SceneObject::Create("Neighbour", neighbourUnderShow ? &show.transform() : &hop.transform())
+                          .AddComponent<Wakes>();
+    generator->tileShow = &show.transform();
+    generator->tilePrefab = []() -> Tile::TileHop& {
+      auto& object = engine::SceneObject::Create("Tile");
+      object.AddComponent<Wakes>();
+      return object.AddComponent<Tile::TileHop>();
+    };
+    hop.SetSeekTime(3.0f);
+    ASSERT_TRUE(hop.Init(Level(kColourLevel)));
+    EXPECT_TRUE(show.activeSelf());
+    for (const auto& tile : tiles->TileHops()) {
+      const bool expected = tile->NotExistTimestamp() > 3.0f && tile->StartTimestamp() <= 3.0f;
+      const Wakes& wakes = *tile->GetComponent<Wakes>();
+      EXPECT_EQ(tile->gameObject().activeInHierarchy(), expected) << "tile at " << tile->Timestamp();
+      EXPECT_EQ(wakes.awakes, expected ? 1 : 0) << "tile at " << tile->Timestamp();
+      EXPECT_EQ(wakes.enables, expected ? 1 : 0) << "tile at " << tile->Timestamp();
+      EXPECT_EQ(wakes.disables, 0) << "tile at " << tile->Timestamp();
+    }
+    EXPECT_EQ(neighbour.enables, 1);
+    EXPECT_EQ(neighbour.disables, 0) << "the neighbour never went out of view";
+  }
+};
+
+TEST_F(TileShowTest, EmptyParent) { ExpectOnlyTilesInViewWake(false); }
+TEST_F(TileShowTest, ParentHoldingAnotherObject) { ExpectOnlyTilesInViewWake(true); }
+
 }  // namespace
 }  // namespace runtest

@@ -107,10 +107,12 @@ void Lifecycle::FlushBuild(Runtime& runtime) {
   while (!runtime.pendingBuild.empty()) {
     built.clear();
     for (ObjectId id : runtime.pendingBuild) {
-      if (Component* component = ResolveAs<Component>(id)) {
-        component->pendingBuild_ = false;
-        built.push_back(component);
-      }
+      Component* component = ResolveAs<Component>(id);
+      if (!component) continue;
+      component->pendingBuild_ = false;
+      // Parts built hidden have nothing to do yet; one that an earlier callback shows is refreshed by
+      // that activation.
+      if (IsLive(*component->owner_) || component->routineCount_ > 0) built.push_back(component);
     }
     runtime.pendingBuild.clear();
     // A component destroyed by an earlier Awake stays in memory until the end of the frame, and

@@ -10,15 +10,22 @@ namespace {
 
 constexpr std::size_t kClasses = SmallObjectPool::kLargest / SmallObjectPool::kGranule;
 constexpr std::size_t kRegionBytes = 256 * 1024;
+constexpr std::size_t kPrefetchAhead = 6;
+constexpr std::size_t kCacheLine = 64;
 
-struct FreeBlock {
-  FreeBlock* next;
+// Freed blocks of one size, kept as an array of addresses rather than a list threaded through the
+// blocks: taking one then reads nothing from the (usually cold) block itself, so making a level is not
+// a chain of cache misses, one per object.
+struct FreeStack {
+  void** items;
+  std::size_t count;
+  std::size_t capacity;
 };
 
 // Plain data with constant initialisation: usable from any static constructor or destructor, and never
 // torn down, since blocks may still be freed while the process exits.
 struct Pool {
-  FreeBlock* free[kClasses];
+  FreeStack free[kClasses];
   // New blocks are cut in order from the current region, so the objects of one template copy sit
   // together in memory.
   std::byte* next;
@@ -44,15 +51,32 @@ void* Carve(std::size_t bytes) {
   return block;
 }
 
+// The stacks grow and are never given back, like the regions.
+void Grow(FreeStack& stack) {
+  const std::size_t capacity = stack.capacity ? stack.capacity * 2 : 1024;
+  auto** items = static_cast<void**>(::operator new(capacity * sizeof(void*)));
+  for (std::size_t i = 0; i < stack.count; ++i) items[i] = stack.items[i];
+  ::operator delete(stack.items);
+  stack.items = items;
+  stack.capacity = capacity;
+}
+
 }  // namespace
 
 void* SmallObjectPool::Allocate(std::size_t size) {
   if (size == 0) size = 1;
   if (size > kLargest) return ::operator new(size, std::align_val_t{kGranule});
   const std::size_t index = ClassOf(size);
-  if (FreeBlock* block = pool.free[index]) {
-    pool.free[index] = block->next;
-    return block;
+  FreeStack& stack = pool.free[index];
+  if (stack.count > 0) {
+    // Blocks of a size are usually taken one after another while a level is made; asking for the
+    // ones a few turns ahead lets their cache misses overlap instead of stalling each constructor.
+    if (stack.count > kPrefetchAhead) {
+      const auto* ahead = static_cast<const std::byte*>(stack.items[stack.count - 1 - kPrefetchAhead]);
+      for (std::size_t line = 0; line < size && line < 4 * kCacheLine; line += kCacheLine)
+        __builtin_prefetch(ahead + line, 1);
+    }
+    return stack.items[--stack.count];
   }
   return Carve((index + 1) * kGranule);
 }
@@ -61,10 +85,9 @@ void SmallObjectPool::Free(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size == 0) size = 1;
   if (size > kLargest) return ::operator delete(block, std::align_val_t{kGranule});
-  const std::size_t index = ClassOf(size);
-  auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = pool.free[index];
-  pool.free[index] = freed;
+  FreeStack& stack = pool.free[ClassOf(size)];
+  if (stack.count == stack.capacity) Grow(stack);
+  stack.items[stack.count++] = block;
 }
 
 #else

@@ -23,6 +23,8 @@ void ArenaDecorGenerator::Init() {
   ArenaDecorController* decors = controller->ArenaDecorController().Get();
   const float beat = controller->BeatDuration();
   auto add = [decors](DecorHop& decor) {
+    // Placed and hidden while still in the cache, as the tiles are; the controller's Init finds it done.
+    decor.Init();
     if (decors) decors->DecorShows().emplace_back(decor);
   };
   for (const Levels::HopMusicData::Decor& d : controller->MainData().DataDecors()) {

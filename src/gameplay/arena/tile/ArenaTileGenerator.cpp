@@ -30,6 +30,9 @@ void ArenaTileGenerator::Init() {
     tile.SetIsMove(data.action == 1);
     tile.SetIsTileColorChange(data.colorChange == 1);
     tile.SetIsTileDropBeat(data.dropBeat == 1);
+    // Placed and hidden while its objects are still in the cache; the controller's Init then finds it
+    // done. Nothing in a tile's Init depends on the other tiles, so the order makes no difference.
+    tile.Init();
     if (tiles) tiles->TileHops().emplace_back(tile);
   }
 }
