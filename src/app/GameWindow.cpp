@@ -90,6 +90,7 @@ glm::vec2 GameWindow::ToContent(glm::vec2 point) const {
 void GameWindow::SetFocus(bool focused) {
   if (focused == _focused) return;
   _focused = focused;
+  engine::Debug::Log(focused ? "Window: focus back, the game resumes" : "Window: focus lost, the game pauses");
   engine::Input::state().Clear();
   if (_audio) _audio->SetOutputPaused(!focused);
   _app->SetPaused(!focused);

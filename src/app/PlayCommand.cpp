@@ -56,9 +56,16 @@ class ClockWatch {
   // After every frame of the window loop; ticked is false for a frame the paused application skipped.
   void OnFrame(bool ticked, double realStep, double clock, bool musicPlaying) {
     if (!ticked) {
+      if (!inPause_) pauses_.push_back({.clockBefore = last_, .started = Clock::now()});
+      inPause_ = true;
       ++paused_;
       Restart(true);
       return;
+    }
+    if (inPause_) {
+      pauses_.back().clockAfter = clock;
+      pauses_.back().awaySeconds = SecondsSince(pauses_.back().started);
+      inPause_ = false;
     }
     const double step = clock - last_;
     last_ = clock;
@@ -88,6 +95,10 @@ class ClockWatch {
                 " until its first audio was heard, %d paused or resuming, %d after it stopped\n",
                 app::PercentileMs(errors_, 50), app::PercentileMs(errors_, 99), app::PercentileMs(errors_, 99.9),
                 app::PercentileMs(errors_, 100), errors_.size(), rate, before_, unheard_, paused_, after_);
+    for (const Pause& pause : pauses_) {
+      std::printf("paused %.2f s (focus lost): run clock %.3f s when it stopped, %.3f s when the game resumed\n",
+                  pause.awaySeconds, pause.clockBefore, pause.clockAfter);
+    }
   }
 
  private:
@@ -97,7 +108,16 @@ class ClockWatch {
     resumed_ = afterPause;
   }
 
+  struct Pause {
+    double clockBefore = 0;  // run seconds, the last frame before the pause
+    double clockAfter = 0;   // run seconds, the frame that resumed
+    Clock::time_point started;
+    double awaySeconds = 0;
+  };
+
   std::vector<double> errors_;  // seconds
+  std::vector<Pause> pauses_;
+  bool inPause_ = false;
   double clockSeconds_ = 0;
   double realSeconds_ = 0;
   double last_ = 0;

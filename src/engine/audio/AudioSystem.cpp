@@ -146,7 +146,7 @@ double AudioSystem::PumpNull() {
 void AudioSystem::Update() {
   if (IsNullDevice()) {
     PumpNull();
-  } else {
+  } else if (!outputPaused_) {
     std::lock_guard lock(clockMutex_);
     frameHeard_ = playbackClock_.Position(clock_()) * frequency_;
   }
@@ -154,7 +154,21 @@ void AudioSystem::Update() {
 }
 
 void AudioSystem::SetOutputPaused(bool paused) {
-  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  if (device_ == 0 || paused == outputPaused_) return;
+  outputPaused_ = paused;
+  // Not under clockMutex_: pausing waits for a running callback, which takes that lock.
+  if (paused) SDL_PauseAudioDevice(device_, 1);
+  {
+    std::lock_guard lock(clockMutex_);
+    if (paused) {
+      // The position stops here. Left to itself the line would run on over the last callbacks' audio.
+      frameHeard_ = playbackClock_.Position(clock_()) * frequency_;
+    } else {
+      // The old line knows nothing of the pause; until the first callback after it the position holds.
+      playbackClock_.Reset();
+    }
+  }
+  if (!paused) SDL_PauseAudioDevice(device_, 0);
 }
 
 double AudioSystem::HeardFrame() { return IsNullDevice() ? PumpNull() : frameHeard_; }

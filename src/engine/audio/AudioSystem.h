@@ -48,7 +48,8 @@ class AudioSystem {
   // SDL device's heard position is sampled for the frame (see HeardFrame), dropped clips are freed.
   void Update();
   // Holds the device's output (focus lost): nothing more is heard, so positions read from it stand still
-  // until it resumes. The null device follows its clock and ignores this.
+  // where they were at the pause and go on from there when it resumes. The null device follows its clock
+  // and ignores this.
   void SetOutputPaused(bool paused);
   // The device frame the listener hears (fractional): smooth, monotonic. Main thread. With the SDL device
   // it is the one sampled by the latest Update, so every reader of a frame sees the same position and it
@@ -82,6 +83,7 @@ class AudioSystem {
   std::mutex clockMutex_;
   PlaybackClock playbackClock_;
   double frameHeard_ = 0;  // SDL device: the heard frame sampled by the latest Update
+  bool outputPaused_ = false;
   bool holdToPeriod_ = false;
   double callbackDue_ = 0;  // audio thread: clock reading at which the next dummy callback is due
   double nullStart_ = 0;  // null device: clock reading at device frame 0

@@ -87,6 +87,34 @@ TEST(SdlAudio, EveryReadInAFrameSeesThePositionSampledAtItsStart) {
   EXPECT_NEAR(clockSeconds, realSeconds, 0.02 * realSeconds) << "the position steps with the time between frames";
 }
 
+TEST(SdlAudio, APausedOutputHoldsThePositionAndGoesOnFromItWhenResumed) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto system = AudioSystem::Open();
+  AudioSource source(system);
+  source.SetClip(audio_test::ConstantClip(10.0, 48000));
+  source.Play();
+  auto runFor = [&](int milliseconds) {
+    for (int i = 0; i < milliseconds / 5; ++i) {
+      system->Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    system->Update();
+  };
+  runFor(300);
+  system->SetOutputPaused(true);
+  system->Update();
+  const float paused = source.time();
+  ASSERT_GT(paused, 0.1f);
+  runFor(200);
+  EXPECT_EQ(source.time(), paused) << "the position ran on while nothing was heard";
+  system->SetOutputPaused(false);
+  system->Update();
+  EXPECT_EQ(source.time(), paused) << "resuming jumped ahead of where the pause left it";
+  runFor(200);
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_NEAR(source.time(), paused + 0.2f, 0.03f) << "it goes on from the pause at the real pace";
+}
+
 TEST(SdlAudio, TheDummyDriverTakesAudioAtRealTimePace) {
   // Its own cadence rounds the period down to whole milliseconds; a run clock read from it would run fast.
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
