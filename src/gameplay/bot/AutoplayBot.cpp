@@ -71,6 +71,14 @@ void AutoplayBot::SteerTo(float target, float screenWidth, float scaleSpeed) {
   _commanded = _targetAtDown + (wanted - _downX) / pixelsPerLane;
 }
 
+void AutoplayBot::OnApplicationPause(bool paused) {
+  // The window lets go of every touch when it loses focus: a fresh finger goes down on return.
+  if (paused) return;
+  _fingerDown = false;
+  _fingerSettled = false;
+  ++_fingerId;
+}
+
 void AutoplayBot::Update() {
   Main::HopController* controller = _controller.Get();
   if (!controller || !controller->HasMainData()) return;

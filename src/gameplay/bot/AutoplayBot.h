@@ -45,6 +45,7 @@ class AutoplayBot : public engine::Component {
 
  protected:
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   // The steering target the bot wants now, lane units.

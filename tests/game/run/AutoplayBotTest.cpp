@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "game/run/RunFixture.h"
 #include "gameplay/bot/AutoplayBot.h"
 #include "gameplay/console/SwipeConsoleController.h"
@@ -38,14 +39,20 @@ class AutoplayBotTest : public RunFixture {
     hop.SetMainData(std::move(data));
     hop.swipeConsoleController = &steering;
   }
-  // Plays with the clock running from the first frame; the steered position at each tile's time.
-  std::vector<float> Play(BotMode mode) {
+  // Plays with the clock running from the first frame; the steered position at each tile's time. A focus
+  // pause at frame pauseAt drops every touch, as the window does.
+  std::vector<float> Play(BotMode mode, int pauseAt = -1) {
     AddChild<AutoplayBot>("Bot", engine::Ref(hop), mode, 5);
     hop.SetCurrentGameState(GameState::Playing);
     std::vector<float> atTiles;
     const auto& tiles = hop.MainData().DataTiles();
     std::size_t next = 1;
     for (int frame = 0; frame < 60 * 8 && next < tiles.size(); ++frame) {
+      if (frame == pauseAt) {
+        app.SetPaused(true);
+        engine::Input::state().Clear();
+        app.SetPaused(false);
+      }
       app.Step(kFrame);
       hop.SetTimePlaying(hop.TimePlaying() + float(kFrame));
       if (hop.TimePlaying() >= tiles[next].timestamp) {
@@ -72,6 +79,14 @@ TEST_P(AutoplayBotReachTest, LandsOnEveryTileCentre) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(ScaleSpeeds, AutoplayBotReachTest, ::testing::Values(1.5f, 0.5f));
+
+TEST_F(AutoplayBotTest, PutsAFreshFingerDownAfterAFocusPauseDroppedItsTouch) {
+  Level(1.5f);
+  const auto atTiles = Play({.play = BotPlay::Perfect}, 100);
+  ASSERT_EQ(atTiles.size(), 23u);
+  for (std::size_t i = 0; i < atTiles.size(); ++i)
+    EXPECT_LE(std::abs(atTiles[i] - hop.MainData().DataTiles()[i + 1].xPosition), kPerfect) << "tile " << i + 1;
+}
 
 TEST_F(AutoplayBotTest, MissAtSteersAwayFromThatTileOnly) {
   Level(1.5f);
