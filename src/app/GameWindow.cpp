@@ -145,21 +145,24 @@ void GameWindow::Draw() {
 }
 
 bool GameWindow::RunFrame() {
-  const std::uint64_t start = SDL_GetPerformanceCounter();
-  // Time spent away (paused, or before the first frame) is not frame time.
-  const double elapsed = _lastFrameStart == 0 || _app->isPaused() ? 0.0 : Seconds(start - _lastFrameStart);
-  _lastFrameStart = start;
+  const std::uint64_t polled = SDL_GetPerformanceCounter();
   HandleEvents();
   if (_closed || _app->quitRequested()) return false;
   if (_app->isPaused()) {
-    SDL_Delay(16);  // nothing to draw while in the background
+    _lastFrameStart = 0;  // time spent away is not frame time
+    SDL_Delay(16);        // nothing to draw while in the background
     return true;
   }
+  // The frame starts once its input is in; the application samples the audio position right after, so
+  // the run clock and the frame time step by the same amount however long the events took.
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  const double elapsed = _lastFrameStart == 0 ? 0.0 : Seconds(start - _lastFrameStart);
+  _lastFrameStart = start;
   _drawThisFrame = true;
   _lastDrawCalls = 0;
   _app->Tick(elapsed);
   _window->SwapBuffers();
-  _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls, elapsed});
+  _frames.push_back({Seconds(SDL_GetPerformanceCounter() - polled), _lastDrawCalls, elapsed});
   Pace(elapsed);
   return true;
 }

@@ -1,6 +1,7 @@
 // `pulsehop play`: a run of one song in a window, started at once without the menus. The player steers
 // with the mouse (or a finger); --autoplay lets the bot play. --screenshot renders one frame of the run
-// on a simulated clock and exits; --stats reports frame times and draw calls at the end.
+// on a simulated clock and exits; --stats reports frame times, draw calls and the run clock's steadiness
+// at the end.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -275,6 +276,7 @@ PH_COMMAND(.name = "play", .summary = "play one song in a window, started at onc
                     "F11 switches fullscreen, Escape quits. A summary line (score, judgements) is printed at\n"
                     "the end. --screenshot renders the frame at run time T (seconds) to a PNG and exits; it\n"
                     "also works without a display (SDL_VIDEODRIVER=offscreen). --stats prints frame-time\n"
-                    "percentiles and draw calls per frame; --no-vsync\n"
+                    "percentiles and draw calls per frame, how far each frame's step of the run clock strays\n"
+                    "from the frame's real time while the music plays, and every focus pause; --no-vsync\n"
                     "leaves the display's rate out of them (the loop still paces itself to 60 frames a second).",
            .run = RunPlay);
