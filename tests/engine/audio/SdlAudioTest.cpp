@@ -26,14 +26,32 @@ struct LogCapture {
   Debug::Sink previous;
 };
 
-TEST(SdlAudio, PositionRunsSmoothlyOnTheCallbackThread) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto system = AudioSystem::Open();
-  ASSERT_EQ(system->driver(), "dummy");
+// A ten-second clip playing on the dummy driver from the start of the test.
+class SdlPlayingTest : public testing::Test {
+ protected:
+  static std::shared_ptr<AudioSystem> OpenDummy() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return AudioSystem::Open();
+  }
+  void SetUp() override {
+    ASSERT_EQ(system->driver(), "dummy");
+    source.SetClip(audio_test::ConstantClip(10.0, 44100));
+    source.Play();
+  }
+  // Frames of the given length, each sampling the position as the application's frame does.
+  void RunFor(int milliseconds, int frameMilliseconds = 5) {
+    for (int i = 0; i < milliseconds / frameMilliseconds; ++i) {
+      system->Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(frameMilliseconds));
+    }
+    system->Update();
+  }
+  std::shared_ptr<AudioSystem> system = OpenDummy();
+  AudioSource source{system};
+};
+
+TEST_F(SdlPlayingTest, PositionRunsSmoothlyOnTheCallbackThread) {
   ASSERT_TRUE(system->bufferFrames() == 512 || system->bufferFrames() == 1024);
-  AudioSource source(system);
-  source.SetClip(audio_test::ConstantClip(10.0, 44100));
-  source.Play();
   const auto start = std::chrono::steady_clock::now();
   float previous = 0;
   std::vector<float> distinct;
@@ -53,22 +71,14 @@ TEST(SdlAudio, PositionRunsSmoothlyOnTheCallbackThread) {
   EXPECT_GT(distinct.size(), 100u);
 }
 
-TEST(SdlAudio, EveryReadInAFrameSeesThePositionSampledAtItsStart) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto system = AudioSystem::Open();
-  AudioSource source(system);
-  source.SetClip(audio_test::ConstantClip(10.0, 48000));
-  source.Play();
+TEST_F(SdlPlayingTest, EveryReadInAFrameSeesThePositionSampledAtItsStart) {
   using Steady = std::chrono::steady_clock;
   auto frame = [&] {
     const auto start = Steady::now();
     system->Update();
     return start;
   };
-  for (int i = 0; i < 40; ++i) {  // let the first audio reach the listener and the filter settle
-    frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  RunFor(400, 10);  // the first audio reaches the listener and the filter settles
   auto previousStart = frame();
   float previous = source.time();
   double clockSeconds = 0;
@@ -87,30 +97,18 @@ TEST(SdlAudio, EveryReadInAFrameSeesThePositionSampledAtItsStart) {
   EXPECT_NEAR(clockSeconds, realSeconds, 0.02 * realSeconds) << "the position steps with the time between frames";
 }
 
-TEST(SdlAudio, APausedOutputHoldsThePositionAndGoesOnFromItWhenResumed) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto system = AudioSystem::Open();
-  AudioSource source(system);
-  source.SetClip(audio_test::ConstantClip(10.0, 48000));
-  source.Play();
-  auto runFor = [&](int milliseconds) {
-    for (int i = 0; i < milliseconds / 5; ++i) {
-      system->Update();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    system->Update();
-  };
-  runFor(300);
+TEST_F(SdlPlayingTest, APausedOutputHoldsThePositionAndGoesOnFromItWhenResumed) {
+  RunFor(300);
   system->SetOutputPaused(true);
   system->Update();
   const float paused = source.time();
   ASSERT_GT(paused, 0.1f);
-  runFor(200);
+  RunFor(200);
   EXPECT_EQ(source.time(), paused) << "the position ran on while nothing was heard";
   system->SetOutputPaused(false);
   system->Update();
   EXPECT_EQ(source.time(), paused) << "resuming jumped ahead of where the pause left it";
-  runFor(200);
+  RunFor(200);
   EXPECT_TRUE(source.isPlaying());
   EXPECT_NEAR(source.time(), paused + 0.2f, 0.03f) << "it goes on from the pause at the real pace";
 }
