@@ -23,6 +23,7 @@
 // scene; roots in order, parents before children, components in the order they were added).
 // Deactivating or destroying the object ends the component's routines; disabling it does not.
 // Callbacks run on the main thread only. An exception escaping a callback is logged and the frame goes on.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -88,7 +89,9 @@ class Component : public Object {
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not since
   bool started_ = false;
-  bool pendingBuild_ = false;  // added inside a build; Awake waits for the build to end
+  // The build it was added in (0: none). Its Awake waits while that build is open; once the build
+  // ends the component is no longer pending without being touched again.
+  std::uint32_t buildSerial_ = 0;
   bool destroying_ = false;
   int routineCount_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/Lifecycle.h"
 #include "engine/core/detail/RoutineScheduler.h"
 
 namespace engine {
@@ -161,6 +162,7 @@ Coroutine RoutineScheduler::Start(Runtime& runtime, Component& owner, Routine ro
   RoutineTask& started = *task;
   runtime.tasks.push_back(std::move(task));
   ++owner.routineCount_;
+  if (Lifecycle::IsPendingBuild(owner, runtime)) ++runtime.pendingRoutines;
   Resume(runtime, started);
   const Coroutine result{started.id};
   Compact(runtime);

@@ -14,8 +14,8 @@ namespace detail {
 void ComponentAdded(Component& component) {
   Runtime& runtime = CurrentRuntime();
   if (runtime.buildDepth > 0) {
-    Lifecycle::MarkPendingBuild(component);
-    runtime.pendingBuild.push_back(component.Id());
+    Lifecycle::MarkPendingBuild(component, runtime);
+    runtime.pendingBuild.push_back({component.Id(), component.gameObject().Id()});
   } else {
     Lifecycle::Refresh(component);
   }

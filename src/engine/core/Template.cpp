@@ -6,12 +6,9 @@
 
 namespace engine {
 
-BuildScope::BuildScope() { ++detail::CurrentRuntime().buildDepth; }
+BuildScope::BuildScope() { detail::Lifecycle::BeginBuild(detail::CurrentRuntime()); }
 
-BuildScope::~BuildScope() {
-  detail::Runtime& runtime = detail::CurrentRuntime();
-  if (--runtime.buildDepth == 0) detail::Lifecycle::FlushBuild(runtime);
-}
+BuildScope::~BuildScope() { detail::Lifecycle::EndBuild(detail::CurrentRuntime()); }
 
 namespace detail {
 

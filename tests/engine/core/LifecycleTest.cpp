@@ -173,6 +173,33 @@ TEST_F(LifecycleTest, HidingStopsTheRoutinesOfADisabledComponent) {
   EXPECT_EQ(ticks, 2);
 }
 
+// A routine started by a component still waiting for its build ends when the build leaves its object
+// hidden; the component itself wakes only when shown, even inside a later build.
+TEST_F(LifecycleTest, HiddenByItsBuildARoutineEndsAndTheComponentWakesWhenShown) {
+  SceneObject& object = SceneObject::Create("a");
+  int ticks = 0;
+  auto count = [](int& ticks) -> engine::Routine {
+    for (;;) {
+      ++ticks;
+      co_await engine::NextFrame{};
+    }
+  };
+  {
+    engine::BuildScope build;
+    Probe& probe = object.AddComponent<Probe>(journal, "a", false);
+    probe.StartCoroutine(count(ticks));
+    object.SetActive(false);
+  }
+  EXPECT_THAT(journal.Take(), IsEmpty());
+  app.Step(kFrame);
+  EXPECT_EQ(ticks, 1) << "the routine ended with the build that hid its object";
+  {
+    engine::BuildScope later;
+    object.SetActive(true);
+    EXPECT_THAT(journal.Take(), ElementsAre("a:Awake", "a:OnEnable"));
+  }
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrameWithoutLateUpdateFirst) {
   SceneObject& spawner = SceneObject::Create("spawner");
   Probe& probe = spawner.AddComponent<Probe>(journal, "s", false);

@@ -1,6 +1,7 @@
 #include "engine/core/detail/Lifecycle.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/detail/Guarded.h"
 #include "engine/core/detail/RoutineScheduler.h"
@@ -23,7 +24,7 @@ void CollectTree(SceneObject& object, std::vector<SceneObject*>& out) {
 }  // namespace
 
 void Lifecycle::Refresh(Component& component) {
-  if (!component.IsAlive() || component.pendingBuild_ || component.destroying_) return;
+  if (!component.IsAlive() || component.destroying_ || IsPendingBuild(component, CurrentRuntime())) return;
   SceneObject& object = *component.owner_;
   if (IsLive(object) && !component.awoken_) {
     component.awoken_ = true;
@@ -70,6 +71,7 @@ class ScratchIds {
 }  // namespace
 
 void Lifecycle::PropagateActive(SceneObject& object) {
+  const Runtime& runtime = CurrentRuntime();
   ScratchIds changedLease;
   std::vector<ObjectId>& changed = *changedLease;
   auto update = [&](auto& self, SceneObject& node) -> void {
@@ -80,7 +82,7 @@ void Lifecycle::PropagateActive(SceneObject& object) {
     // waiting for their build, and ones that never came on, stay as they are while a level is hidden.
     for (auto& component : node.components_) {
       const Component& c = *component;
-      if (!c.pendingBuild_ && !c.destroying_ && (active || c.enabledCalled_ || c.routineCount_ > 0)) {
+      if (!c.destroying_ && (active || c.enabledCalled_ || c.routineCount_ > 0) && !IsPendingBuild(c, runtime)) {
         changed.push_back(node.Id());
         break;
       }
@@ -102,19 +104,43 @@ void Lifecycle::PropagateActive(SceneObject& object) {
   }
 }
 
+void Lifecycle::BeginBuild(Runtime& runtime) {
+  if (runtime.buildDepth++ > 0) return;
+  // Serials are unique across applications, so a component never looks pending to another build.
+  static std::uint32_t lastSerial = 0;
+  if (++lastSerial == 0) ++lastSerial;
+  runtime.openBuild = lastSerial;
+}
+
+void Lifecycle::EndBuild(Runtime& runtime) {
+  if (--runtime.buildDepth > 0) return;
+  // From here on nothing of this build is pending; FlushBuild wakes what is in view.
+  runtime.openBuild = 0;
+  FlushBuild(runtime);
+}
+
 void Lifecycle::FlushBuild(Runtime& runtime) {
   std::vector<Component*> built;
   while (!runtime.pendingBuild.empty()) {
-    built.clear();
-    for (ObjectId id : runtime.pendingBuild) {
-      Component* component = ResolveAs<Component>(id);
-      if (!component) continue;
-      component->pendingBuild_ = false;
-      // Parts built hidden have nothing to do yet; one that an earlier callback shows is refreshed by
-      // that activation.
-      if (IsLive(*component->owner_) || component->routineCount_ > 0) built.push_back(component);
-    }
+    std::vector<Runtime::PendingComponent> entries = std::move(runtime.pendingBuild);
     runtime.pendingBuild.clear();
+    // A component on a hidden object has nothing to do yet, unless it runs routines that must end.
+    // Such components are not even looked at: a level is built hidden, a few hundred thousand of
+    // them. One that an earlier callback below shows is refreshed by that activation.
+    const bool checkHidden = std::exchange(runtime.pendingRoutines, 0) > 0;
+    built.clear();
+    ObjectId owner;
+    bool ownerLive = false;
+    for (const Runtime::PendingComponent& entry : entries) {
+      if (!(entry.owner == owner)) {
+        owner = entry.owner;
+        const SceneObject* object = ResolveAs<SceneObject>(owner);
+        ownerLive = object && IsLive(*object);
+      }
+      if (!ownerLive && !checkHidden) continue;
+      Component* component = ResolveAs<Component>(entry.component);
+      if (component && (ownerLive || component->routineCount_ > 0)) built.push_back(component);
+    }
     // A component destroyed by an earlier Awake stays in memory until the end of the frame, and
     // Refresh skips it.
     for (Component* component : built) Refresh(*component);

@@ -15,7 +15,15 @@ struct Lifecycle {
   static void Refresh(Component& component);
   // Recomputes activeInHierarchy below object after a change, then refreshes the affected components.
   static void PropagateActive(SceneObject& object);
-  static void MarkPendingBuild(Component& component) { component.pendingBuild_ = true; }
+  static void MarkPendingBuild(Component& component, const Runtime& runtime) {
+    component.buildSerial_ = runtime.openBuild;
+  }
+  static bool IsPendingBuild(const Component& component, const Runtime& runtime) {
+    return component.buildSerial_ != 0 && component.buildSerial_ == runtime.openBuild;
+  }
+  // Opens or closes a build (nested ones count); closing the outermost one wakes what it made.
+  static void BeginBuild(Runtime& runtime);
+  static void EndBuild(Runtime& runtime);
   static void FlushBuild(Runtime& runtime);
   static void StartPass(Runtime& runtime);
   static void RunPhase(Runtime& runtime, Phase phase);

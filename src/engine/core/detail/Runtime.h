@@ -78,7 +78,13 @@ struct Runtime {
 
   // Lifecycle.
   int buildDepth = 0;
-  std::vector<ObjectId> pendingBuild;   // components waiting for the build to end
+  std::uint32_t openBuild = 0;  // serial of the outermost open build; 0 when none is open
+  struct PendingComponent {
+    ObjectId component;
+    ObjectId owner;  // its object, so that hidden objects' components need not be looked at
+  };
+  std::vector<PendingComponent> pendingBuild;  // components waiting for the build to end
+  int pendingRoutines = 0;  // routines started by pending components in the open build
   std::vector<ObjectId> pendingStarts;  // components enabled but not yet started
   std::vector<ObjectId> deferredDestroys;
   std::vector<TimedDestroy> timedDestroys;
