@@ -97,6 +97,7 @@ engine::Template<Gameplay::Main::HopController> ArenaTemplate(Manager::MapType m
     BuildTiles(map, hop, root);
     BuildDecors(map, hop, root);
     BuildPlayer(hop, root);
+    // The scenery rides with the camera rig, so it stays in view along the whole path.
     hop.mapColorController = &BuildTheme(map, hop.cameraController->transform());
     return hop;
   };

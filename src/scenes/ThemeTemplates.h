@@ -31,8 +31,9 @@ const ThemePalette& PaletteOf(Manager::MapType map);
 // the sky (RunCameraHorizon), since further down the way covers them.
 float SkyBottom();
 
-// Builds the theme under parent: colour controller (with its layers, environment and props) and the
-// scrolling floor. The arena's run controller still has to be pointed at the result.
+// Builds the theme under parent (the arena's camera rig, so the scenery keeps in view): colour controller
+// (with its layers, environment and props) and the scrolling floor. The arena's run controller still has
+// to be pointed at the result.
 Gameplay::Map::MapColorController& BuildTheme(Manager::MapType map, engine::Transform& parent);
 
 }  // namespace Ryzo::Scripts::Scenes
