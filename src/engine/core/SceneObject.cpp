@@ -53,6 +53,8 @@ SceneObject& SceneObject::Create(std::string name, Transform* parent) {
   SceneObject& parentObject = parent->gameObject();
   detail::CheckMutable(parentObject, "create a child under");
   auto* object = new SceneObject(std::move(name), &parentObject, nullptr);
+  // A parent usually gets a few children: room for them at once instead of growing one by one.
+  if (parentObject.children_.empty()) parentObject.children_.reserve(4);
   parentObject.children_.emplace_back(object);
   return *object;
 }

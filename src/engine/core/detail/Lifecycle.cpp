@@ -122,8 +122,8 @@ void Lifecycle::EndBuild(Runtime& runtime) {
 void Lifecycle::FlushBuild(Runtime& runtime) {
   std::vector<Component*> built;
   while (!runtime.pendingBuild.empty()) {
-    std::vector<Runtime::PendingComponent> entries = std::move(runtime.pendingBuild);
-    runtime.pendingBuild.clear();
+    std::vector<Runtime::PendingComponent> entries;
+    entries.swap(runtime.pendingBuild);
     // A component on a hidden object has nothing to do yet, unless it runs routines that must end.
     // Such components are not even looked at: a level is built hidden, a few hundred thousand of
     // them. One that an earlier callback below shows is refreshed by that activation.
@@ -144,6 +144,9 @@ void Lifecycle::FlushBuild(Runtime& runtime) {
     // A component destroyed by an earlier Awake stays in memory until the end of the frame, and
     // Refresh skips it.
     for (Component* component : built) Refresh(*component);
+    // The list keeps its room for the next build: a level's list is a few megabytes.
+    entries.clear();
+    if (runtime.pendingBuild.empty()) runtime.pendingBuild.swap(entries);
   }
 }
 
