@@ -87,8 +87,8 @@ bool AudioSystem::OpenSdl(const AudioSystemDef& def) {
     frequency_ = have.freq;
     bufferFrames_ = have.samples;
     driver_ = SDL_GetCurrentAudioDriver();
-    holdToPeriod_ = driver_ == "dummy";
     StartMixer(def);
+    if (driver_ == "dummy") cadence_.emplace(static_cast<double>(bufferFrames_) / frequency_);
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
@@ -105,24 +105,12 @@ void AudioSystem::StartMixer(const AudioSystemDef& def) {
                                   .underrunSeconds = std::max(0.1, 4 * period)});
 }
 
-void AudioSystem::HoldToPeriod() {
-  // SDL's dummy driver sleeps whole milliseconds between callbacks: 512 frames at 48 kHz (10.67 ms) come
-  // every 10 ms or so, the "device" takes audio 5% faster than real time, and the run clock read from it
-  // runs fast. Holding each callback to its due time makes it play at a sound card's pace; a callback
-  // that is late (the sleep overshot) is not held, and the next ones catch up by the driver's rounding.
-  const double period = static_cast<double>(bufferFrames_) / frequency_;
-  const double now = clock_();
-  if (callbackDue_ == 0 || now > callbackDue_ + period) {
-    callbackDue_ = now + period;  // the first callback, or the first after a pause
-    return;
-  }
-  if (now < callbackDue_) std::this_thread::sleep_for(std::chrono::duration<double>(callbackDue_ - now));
-  callbackDue_ += period;
-}
-
 void AudioSystem::Callback(void* user, Uint8* stream, int length) {
   auto* self = static_cast<AudioSystem*>(user);
-  if (self->holdToPeriod_) self->HoldToPeriod();
+  if (self->cadence_) {
+    const double wait = self->cadence_->WaitAt(self->clock_());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
   const double now = self->clock_();
   self->mixer_->Render({reinterpret_cast<float*>(stream), static_cast<size_t>(length) / sizeof(float)});
   const double handed = static_cast<double>(self->mixer_->FramesRendered()) / self->frequency_;

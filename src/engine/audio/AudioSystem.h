@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/CallbackCadence.h"
 #include "engine/audio/PlaybackClock.h"
 
 namespace engine {
@@ -68,7 +70,6 @@ class AudioSystem {
 
  private:
   static void Callback(void* user, Uint8* stream, int length);
-  void HoldToPeriod();  // audio thread, SDL's dummy driver only
   bool OpenSdl(const AudioSystemDef& def);
   void StartMixer(const AudioSystemDef& def);
   double PumpNull();  // returns the heard frame
@@ -84,8 +85,7 @@ class AudioSystem {
   PlaybackClock playbackClock_;
   double frameHeard_ = 0;  // SDL device: the heard frame sampled by the latest Update
   bool outputPaused_ = false;
-  bool holdToPeriod_ = false;
-  double callbackDue_ = 0;  // audio thread: clock reading at which the next dummy callback is due
+  std::optional<CallbackCadence> cadence_;  // audio thread; SDL's dummy driver only
   double nullStart_ = 0;  // null device: clock reading at device frame 0
   std::vector<float> scratch_;
   std::function<void(std::span<const float>)> onNullBlock_;

@@ -90,7 +90,11 @@ Font::Font(std::unique_ptr<Face> face, int bakePixels)
       // White everywhere so filtering only ever blends alpha.
       _atlas(kAtlasSize, kAtlasSize, Color{1.0f, 1.0f, 1.0f, 0.0f}),
       _packer(kAtlasSize, kAtlasSize, kAtlasPadding),
-      _id(NextId()) {}
+      _id(NextId()) {
+  // Printable ASCII is baked now: a glyph first met mid-run (a new digit of a counter) would re-upload
+  // the atlas and its mipmaps, a stall of tens of milliseconds on a software renderer.
+  for (char32_t c = U' '; c <= U'~'; ++c) GlyphFor(c);
+}
 
 Font::~Font() = default;
 

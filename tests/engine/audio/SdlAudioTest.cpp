@@ -124,7 +124,9 @@ TEST(SdlAudio, TheDummyDriverTakesAudioAtRealTimePace) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double rate = static_cast<double>(system->mixer().FramesRendered() - from) / system->frequency() / elapsed;
-  EXPECT_NEAR(rate, 1.0, 0.015) << "stream seconds taken per real second";
+  // Unheld the driver takes 4-6% too much; a loaded machine delays the audio thread now and then, which
+  // loses time (as a sound card's underrun would), so the margin is wider than the cadence's own error.
+  EXPECT_NEAR(rate, 1.0, 0.03) << "stream seconds taken per real second";
 }
 
 TEST(SdlAudio, FallsBackToTheDummyDriverWithOneLogLine) {

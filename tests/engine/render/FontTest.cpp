@@ -100,6 +100,14 @@ TEST_F(FontTest, GlyphsAreBakedIntoTheAtlasAndUploadedOnce) {
   EXPECT_EQ(device.TexturePicture(atlas)->Width(), font->Atlas().Width());
 }
 
+TEST_F(FontTest, AsciiTextNeverGrowsTheAtlasMidRunOtherLettersDo) {
+  const std::uint64_t loaded = font->AtlasVersion();
+  font->Layout("Perfect x1234567890 Great! Cool? {~}", {.size = 48});
+  EXPECT_EQ(font->AtlasVersion(), loaded) << "a counter's new digit must not re-upload the atlas";
+  font->Layout("Caf\xc3\xa9", {.size = 48});
+  EXPECT_GT(font->AtlasVersion(), loaded);
+}
+
 TEST(FontLoadTest, MissingOrBrokenFilesAreRefused) {
   EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
   EXPECT_EQ(Font::Load(PH_FIXTURES "/../engine/render/FontTest.cpp"), nullptr);
