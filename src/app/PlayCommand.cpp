@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/RunFolders.h"
 #include "app/GameWindow.h"
+#include "app/RunClockWatch.h"
 #include "app/SceneArt.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/PlatformRandom.h"
@@ -46,93 +47,6 @@ int Fail(const std::string& message, int status) {
 }
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// How closely the run clock follows real time while the music plays: per frame, the clock's step against
-// the real time the frame took. Frames where the clock rightly does something else are counted apart: before
-// the music (waiting for the first touch, the count-up before a late start), from Play until its first audio
-// is heard (the clock holds at the start meanwhile), while paused and until the resumed audio is heard
-// again, and after the music stopped (a fall, the clip's end).
-class ClockWatch {
- public:
-  // After every frame of the window loop; ticked is false for a frame the paused application skipped.
-  void OnFrame(bool ticked, double realStep, double clock, bool musicPlaying) {
-    if (!ticked) {
-      if (!inPause_) pauses_.push_back({.clockBefore = last_, .started = Clock::now()});
-      inPause_ = true;
-      ++paused_;
-      Restart(true);
-      return;
-    }
-    if (inPause_) {
-      pauses_.back().clockAfter = clock;
-      pauses_.back().awaySeconds = SecondsSince(pauses_.back().started);
-      inPause_ = false;
-    }
-    const double step = clock - last_;
-    last_ = clock;
-    if (!musicPlaying) {
-      ++(everPlayed_ ? after_ : before_);
-      Restart(false);
-      return;
-    }
-    everPlayed_ = true;
-    if (!moving_) {
-      // The frame the clock leaves where it stood is left out too: it started somewhere within it.
-      if (starting_) heldAt_ = clock;
-      else if (clock != heldAt_) moving_ = true;
-      starting_ = false;
-      ++(resumed_ ? paused_ : unheard_);
-      return;
-    }
-    errors_.push_back(std::abs(step - realStep));
-    clockSeconds_ += step;
-    realSeconds_ += realStep;
-  }
-
-  void Print() const {
-    const double rate = realSeconds_ > 0 ? clockSeconds_ / realSeconds_ : 0.0;
-    std::printf("run clock: |clock step - frame step| p50 %.3f ms, p99 %.3f ms, p99.9 %.3f ms, max %.3f ms over %zu"
-                " frames with the music heard (clock ran at %.4f x real time); left out: %d before the music, %d"
-                " until its first audio was heard, %d paused or resuming, %d after it stopped\n",
-                app::PercentileMs(errors_, 50), app::PercentileMs(errors_, 99), app::PercentileMs(errors_, 99.9),
-                app::PercentileMs(errors_, 100), errors_.size(), rate, before_, unheard_, paused_, after_);
-    for (const Pause& pause : pauses_) {
-      std::printf("paused %.2f s (focus lost): run clock %.3f s when it stopped, %.3f s when the game resumed\n",
-                  pause.awaySeconds, pause.clockBefore, pause.clockAfter);
-    }
-  }
-
- private:
-  void Restart(bool afterPause) {
-    moving_ = false;
-    starting_ = true;
-    resumed_ = afterPause;
-  }
-
-  struct Pause {
-    double clockBefore = 0;  // run seconds, the last frame before the pause
-    double clockAfter = 0;   // run seconds, the frame that resumed
-    Clock::time_point started;
-    double awaySeconds = 0;
-  };
-
-  std::vector<double> errors_;  // seconds
-  std::vector<Pause> pauses_;
-  bool inPause_ = false;
-  double clockSeconds_ = 0;
-  double realSeconds_ = 0;
-  double last_ = 0;
-  double heldAt_ = 0;
-  bool everPlayed_ = false;
-  bool moving_ = false;    // the clock has left where it stood when the music (re)started
-  bool starting_ = true;   // the next frame with music is the first of a stretch
-  bool resumed_ = false;   // that stretch follows a pause
-
-  int before_ = 0;
-  int unheard_ = 0;
-  int paused_ = 0;
-  int after_ = 0;
-};
 
 void PrintStats(const std::vector<app::FrameRecord>& frames, std::optional<double> firstFrame) {
   double calls = 0;
@@ -220,7 +134,7 @@ int RunPlay(std::span<const std::string> args) {
   if (bot) watch.AddComponent<AutoplayBot>(engine::Ref<HopController>(controller), *bot, seed ^ 0xBB67AE8584CAA73Bull);
 
   std::optional<double> firstFrame;
-  ClockWatch clockWatch;
+  app::RunClockWatch clockWatch;
   if (screenshot) {
     // Step without drawing up to the asked time, or to a standstill: a fall freezes the run clock.
     float last = -1;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
-#include "engine/audio/CallbackCadence.h"
 #include "engine/audio/PlaybackClock.h"
+#include "engine/core/PeriodicSchedule.h"
 
 namespace engine {
 
@@ -85,7 +85,11 @@ class AudioSystem {
   PlaybackClock playbackClock_;
   double frameHeard_ = 0;  // SDL device: the heard frame sampled by the latest Update
   bool outputPaused_ = false;
-  std::optional<CallbackCadence> cadence_;  // audio thread; SDL's dummy driver only
+  // Audio thread, SDL's dummy driver only. That driver sleeps whole milliseconds between callbacks: 512
+  // frames at 48 kHz (10.67 ms) come every 10 ms or so, the "device" takes audio 5% faster than real time,
+  // and a run clock read from it runs fast. Held to their period the callbacks go at a sound card's pace;
+  // after a late one the schedule restarts, as a sound card that underran would.
+  std::optional<PeriodicSchedule<double>> cadence_;
   double nullStart_ = 0;  // null device: clock reading at device frame 0
   std::vector<float> scratch_;
   std::function<void(std::span<const float>)> onNullBlock_;

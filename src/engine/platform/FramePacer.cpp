@@ -8,19 +8,14 @@ FramePacer::FramePacer(int targetFps) : _targetFps(targetFps) {}
 
 void FramePacer::SetTargetFps(int fps) {
   _targetFps = fps;
-  _next = 0;
+  _slots.reset();
 }
 
 std::uint64_t FramePacer::TicksToWait(std::uint64_t now, std::uint64_t frequency) {
   if (_targetFps <= 0) return 0;
   const std::uint64_t slot = frequency / static_cast<std::uint64_t>(_targetFps);
-  if (_next == 0 || now > _next + slot) {
-    _next = now + slot;
-    return 0;
-  }
-  const std::uint64_t due = _next;
-  _next += slot;
-  return due > now ? due - now : 0;
+  if (!_slots || _slots->Period() != slot) _slots.emplace(slot);
+  return _slots->WaitAt(now);
 }
 
 void FramePacer::Wait() {

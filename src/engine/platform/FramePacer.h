@@ -2,6 +2,9 @@
 // Holds the frame loop to a target rate when vsync is missing (or runs faster than the target, as on a
 // 144 Hz screen or the offscreen driver, which never waits).
 #include <cstdint>
+#include <optional>
+
+#include "engine/core/PeriodicSchedule.h"
 
 namespace engine {
 
@@ -13,13 +16,12 @@ class FramePacer {
   // Call once per frame after presenting: sleeps away what is left of the frame's time slot.
   void Wait();
   // The schedule behind Wait: at counter tick `now` (ticks of `frequency` per second), the ticks to wait
-  // before the next frame may start, 0 for at once. A frame a little late starts at once and keeps the
-  // schedule; one more than a slot late (a hitch) restarts it from now rather than rushing to catch up.
+  // before the next frame may start, 0 for at once (a PeriodicSchedule of one slot a frame).
   std::uint64_t TicksToWait(std::uint64_t now, std::uint64_t frequency);
 
  private:
   int _targetFps;
-  std::uint64_t _next = 0;  // performance-counter tick at which the next frame may start
+  std::optional<PeriodicSchedule<std::uint64_t>> _slots;  // performance-counter ticks
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/audio/CallbackCadence.h"
+#include "engine/core/PeriodicSchedule.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ constexpr double kDriverSleep = 0.010;     // SDL's dummy driver: whole millisec
 
 // The dummy driver's loop: a callback (held by the cadence), then its own sleep. Returns the clock after
 // `callbacks` of them, starting at `now`.
-double DriveDummy(CallbackCadence& cadence, double now, int callbacks) {
+double DriveDummy(PeriodicSchedule<double>& cadence, double now, int callbacks) {
   for (int i = 0; i < callbacks; ++i) {
     now += cadence.WaitAt(now);
     now += kDriverSleep;
@@ -18,16 +18,16 @@ double DriveDummy(CallbackCadence& cadence, double now, int callbacks) {
   return now;
 }
 
-TEST(CallbackCadence, HoldsADriverThatSleepsShortToTheBlocksRealTime) {
-  CallbackCadence cadence(kPeriod);
+TEST(DummyDriverCadence, HoldsADriverThatSleepsShortToTheBlocksRealTime) {
+  PeriodicSchedule<double> cadence(kPeriod);
   const double start = 5.0;
   const double end = DriveDummy(cadence, start, 1000);
   // The first callback opens the schedule; the other 999 each take a period.
   EXPECT_NEAR((end - start - kDriverSleep) / (999 * kPeriod), 1.0, 1e-3) << "unheld it would run 6.7% fast";
 }
 
-TEST(CallbackCadence, ALateCallbackIsNotHeldAndTheNextOnesCatchUp) {
-  CallbackCadence cadence(kPeriod);
+TEST(DummyDriverCadence, ALateCallbackIsNotHeldAndTheNextOnesCatchUp) {
+  PeriodicSchedule<double> cadence(kPeriod);
   double now = DriveDummy(cadence, 0.0, 10);
   const double due = now + cadence.WaitAt(now);  // on schedule: held to its due time
   now = due + kDriverSleep + 0.5 * kPeriod;      // the driver's sleep overshoots by half a block
@@ -42,8 +42,8 @@ TEST(CallbackCadence, ALateCallbackIsNotHeldAndTheNextOnesCatchUp) {
   EXPECT_NEAR(now + cadence.WaitAt(now), due + 21 * kPeriod, 1e-9);
 }
 
-TEST(CallbackCadence, AfterAGapLongerThanABlockTheScheduleStartsAfresh) {
-  CallbackCadence cadence(kPeriod);
+TEST(DummyDriverCadence, AfterAGapLongerThanABlockTheScheduleStartsAfresh) {
+  PeriodicSchedule<double> cadence(kPeriod);
   double now = DriveDummy(cadence, 0.0, 10);
   now += 0.5;  // paused, or the machine stalled
   EXPECT_EQ(cadence.WaitAt(now), 0.0);
