@@ -35,9 +35,9 @@ class RunClockWatch {
   double last_ = 0;
   double heldAt_ = 0;
   bool everPlayed_ = false;
-  bool moving_ = false;    // the clock has left where it stood when the music (re)started
-  bool starting_ = true;   // the next frame with music is the first of a stretch
-  bool resumed_ = false;   // that stretch follows a pause
+  bool moving_ = false;   // the clock has left where it stood when the music (re)started
+  bool starting_ = true;  // the next frame with music is the first of a stretch
+  bool resumed_ = false;  // that stretch follows a pause
 
   int before_ = 0;
   int unheard_ = 0;

@@ -1,6 +1,7 @@
 #include "scenes/CameraRigTemplate.h"
 
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObject.h"
@@ -17,11 +18,11 @@ namespace {
 // stay inside the narrow portrait width.
 constexpr float kLensBehind = 30.0f;
 constexpr float kLensHeight = 19.0f;
-constexpr float kDegrees = 3.14159265f / 180.0f;
 }  // namespace
 
 float RunCameraHorizon() {
-  return 0.5f + 0.5f * std::tan(kRunCameraPitchDegrees * kDegrees) / std::tan(kRunCameraFieldOfView * 0.5f * kDegrees);
+  return 0.5f +
+         0.5f * std::tan(glm::radians(kRunCameraPitchDegrees)) / std::tan(glm::radians(kRunCameraFieldOfView * 0.5f));
 }
 
 engine::Template<Gameplay::Camera::CameraController> CameraRigTemplate() {

@@ -9,7 +9,7 @@
 namespace engine {
 
 template <class T>
-  requires std::integral<T> || std::floating_point<T>
+requires std::integral<T> || std::floating_point<T>
 class PeriodicSchedule {
  public:
   explicit PeriodicSchedule(T period) : _period(period) {}

@@ -1,6 +1,6 @@
-#include "engine/core/PeriodicSchedule.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/PeriodicSchedule.h"
 
 namespace engine {
 namespace {
