@@ -20,10 +20,13 @@ Color Color32::ToColor() const {
 
 float MinMaxCurve::Evaluate(float t) const {
   switch (mode) {
-    case Mode::Constant: return constant;
-    case Mode::TwoConstants: return constantMax;
+    case Mode::Constant:
+      return constant;
+    case Mode::TwoConstants:
+      return constantMax;
     case Mode::Curve:
-    case Mode::TwoCurves: return curve.Evaluate(t) * curveMultiplier;
+    case Mode::TwoCurves:
+      return curve.Evaluate(t) * curveMultiplier;
   }
   return constant;
 }
@@ -68,13 +71,15 @@ int ParticleSystem::GetParticles(std::span<Particle> out) const {
 }
 
 void ParticleSystem::SetParticles(std::span<const Particle> in, int size) {
-  const auto n = static_cast<std::size_t>(std::clamp(size, 0, std::min(main.maxParticles, static_cast<int>(in.size()))));
+  const auto n =
+      static_cast<std::size_t>(std::clamp(size, 0, std::min(main.maxParticles, static_cast<int>(in.size()))));
   _particles.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void ParticleSystem::Emit(int count) {
-  const glm::vec3 origin = transform().position();
-  const glm::vec3 up = transform().up();
+  const bool local = main.simulationSpace == SimulationSpace::Local;
+  const glm::vec3 origin = local ? glm::vec3(0.0f) : transform().position();
+  const glm::vec3 up = local ? glm::vec3(0.0f, 1.0f, 0.0f) : transform().up();
   for (int i = 0; i < count && static_cast<int>(_particles.size()) < main.maxParticles; ++i) {
     _particles.push_back({.position = origin,
                           .velocity = up * main.startSpeed,

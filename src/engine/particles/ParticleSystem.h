@@ -5,6 +5,10 @@
 // Play and Stop act on the whole subtree by default (an effect is usually a parent system with child
 // systems). A stopped system stops emitting and keeps playing out the particles it has; Clear drops them.
 // A non-looping system stops emitting at the end of its duration.
+//
+// Particles live in world space by default: they stay where they were born when the emitter moves. In
+// local space they live in the object's own frame and move with it; UI effects use it, so their
+// particles are laid out in the canvas's layout units.
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <span>
@@ -35,7 +39,7 @@ struct MinMaxCurve {
   float constant = 0.0f;
   float constantMin = 0.0f;
   float constantMax = 0.0f;
-  AnimationCurve curve;         // Curve and TwoCurves (upper curve)
+  AnimationCurve curve;  // Curve and TwoCurves (upper curve)
   float curveMultiplier = 1.0f;
 
   // The value at normalised time t; the upper end for a range.
@@ -43,8 +47,8 @@ struct MinMaxCurve {
 };
 
 struct Particle {
-  glm::vec3 position{0.0f};  // world units
-  glm::vec3 velocity{0.0f};  // world units per second
+  glm::vec3 position{0.0f};        // units of the system's simulation space
+  glm::vec3 velocity{0.0f};        // those units per second
   float startLifetime = 1.0f;      // seconds
   float remainingLifetime = 1.0f;  // seconds
   float startSize = 1.0f;          // world units
@@ -53,6 +57,7 @@ struct Particle {
 
 class ParticleSystem : public Component {
  public:
+  enum class SimulationSpace { World, Local };
   struct MainModule {
     float duration = 5.0f;  // seconds of one emission cycle
     bool loop = true;
@@ -63,6 +68,7 @@ class ParticleSystem : public Component {
     int maxParticles = 1000;
     bool playOnAwake = false;  // plays when the object becomes active
     float simulationSpeed = 1.0f;
+    SimulationSpace simulationSpace = SimulationSpace::World;
   };
   struct EmissionModule {
     bool enabled = true;

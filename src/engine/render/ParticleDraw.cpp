@@ -61,7 +61,9 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
   ParticleFacing face = facing;
   glm::vec3 lift{0.0f};
   if (look.flat) {
-    const glm::quat turn = system.transform().rotation();
+    // A local system's frame is already in place.
+    const bool local = system.main.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    const glm::quat turn = local ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : system.transform().rotation();
     face.right = turn * glm::vec3(1.0f, 0.0f, 0.0f);
     face.up = turn * glm::vec3(0.0f, 0.0f, 1.0f);
     lift = turn * glm::vec3(0.0f, kFlatLift, 0.0f);
@@ -90,7 +92,8 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
     }
     if (look.area != glm::vec3(0.0f)) {
       std::uint32_t state = seed ^ 0xa511e9b3u;
-      world += look.areaCentre + glm::vec3(Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f) * look.area;
+      world += look.areaCentre +
+               glm::vec3(Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f, Unit(state) * 2.0f - 1.0f) * look.area;
     }
     if (look.spread != 0.0f) {
       const glm::vec3 drift = Direction(seed) * look.spreadAxes;

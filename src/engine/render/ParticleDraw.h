@@ -25,11 +25,11 @@ struct ParticleFacing {
 
 class ParticleDraw {
  public:
-  // Calls emit with one quad per visible particle. place maps world positions into the target space
-  // (identity for world views); alpha multiplies every particle (fade groups); now is the game time at
-  // the end of this frame's simulation (Time::time() + Time::deltaTime()), which keeps each particle's
+  // Calls emit with one quad per visible particle. place maps the system's simulation space into the
+  // target space (identity for world particles in world views); alpha multiplies every particle (fade groups); now is
+  // the game time at the end of this frame's simulation (Time::time() + Time::deltaTime()), which keeps each particle's
   // drift direction the same from frame to frame. Returns how many quads it emitted.
-  // emitter: the system's world position now (used by followsEmitter).
+  // emitter: the system's position now in its simulation space (used by followsEmitter).
   static int Build(const ParticleSystem& system, const ParticleArt* art, const glm::mat4& place,
                    const ParticleFacing& facing, float alpha, float now, TextureId defaultTexture,
                    const std::function<void(const Quad&)>& emit, glm::vec3 emitter = glm::vec3(0.0f));

@@ -7,6 +7,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/render/ProceduralTexture.h"
 
 namespace engine {
 namespace {
@@ -51,7 +52,13 @@ Renderer::Renderer(RenderDevice& device) : _device(device) {
 Renderer::~Renderer() {
   if (Current() == this) SetCurrent(nullptr);
   for (auto& [id, atlas] : _fontAtlases) _device.DestroyTexture(atlas.texture);
+  if (_particle != kNoTexture) _device.DestroyTexture(_particle);
   _device.DestroyTexture(_white);
+}
+
+TextureId Renderer::ParticleTexture() {
+  if (_particle == kNoTexture) _particle = _device.CreateTexture(ProceduralTexture::Glow(64, 1.6f), {});
+  return _particle;
 }
 
 TextureId Renderer::CreateTexture(const Image& image, const TextureOptions& options) {

@@ -52,6 +52,8 @@ class Renderer {
   TextureId CreateTexture(const Image& image, const TextureOptions& options = {});
   void DestroyTexture(TextureId texture);
   TextureId WhiteTexture() const { return _white; }
+  // A soft round glow, made on first use: what particles without a texture of their own draw.
+  TextureId ParticleTexture();
 
   // Starts a frame for a framebuffer of the given pixels; content is the rectangle (x, y from the bottom
   // left, width, height, pixels) the game's picture fills, the rest is border. Drops quads of a frame
@@ -115,6 +117,7 @@ class Renderer {
   RenderDevice& _device;
   std::unordered_map<std::uint64_t, FontAtlas> _fontAtlases;
   TextureId _white = kNoTexture;
+  TextureId _particle = kNoTexture;
   bool _frameOpen = false;
   glm::ivec2 _framebufferSize{0};
   glm::ivec4 _content{0};

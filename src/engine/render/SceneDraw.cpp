@@ -93,8 +93,10 @@ void SceneDraw::Walk(const SceneObject& object, WalkState state) {
         AddSprite(state.world, state, sprite->size, sprite->Uv(), sprite->color, sprite->texture, sprite->blend,
                   sprite->sortingOrder);
     } else if (const auto* system = dynamic_cast<const ParticleSystem*>(&component)) {
+      const bool local = system->main.simulationSpace == ParticleSystem::SimulationSpace::Local;
       if (system->particleCount() > 0)
-        _particles.push_back({system, object.GetComponent<ParticleArt>(), state.alpha, state.backdrop});
+        _particles.push_back({system, object.GetComponent<ParticleArt>(), local ? state.world : glm::mat4(1.0f),
+                              state.alpha, state.backdrop});
     } else if (const auto* prop = dynamic_cast<const SkeletonAnimation*>(&component)) {
       const auto* art = object.GetComponent<SkeletonArt>();
       if (!art) continue;
@@ -170,12 +172,13 @@ void SceneDraw::SubmitCamera(Renderer& renderer, const Camera& camera, float con
                                     .nearFade = kParticleNearFade};
   for (const ParticleItem& item : _particles) {
     const bool onBackdrop = item.backdrop >= 0;
-    const glm::mat4 place = onBackdrop ? _backdrops[static_cast<std::size_t>(item.backdrop)] : glm::mat4(1.0f);
+    const glm::mat4 toView = onBackdrop ? _backdrops[static_cast<std::size_t>(item.backdrop)] : glm::mat4(1.0f);
     const ViewId view = onBackdrop ? *backdrop : worldView;
-    stats.particles += ParticleDraw::Build(*item.system, item.art, place, onBackdrop ? ParticleFacing{} : cameraFacing,
-                                           item.alpha, now, particleTexture,
-                                           [&](const Quad& quad) { renderer.DrawQuad(view, quad); },
-                                           item.system->transform().position());
+    const bool local = item.system->main.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    stats.particles += ParticleDraw::Build(
+        *item.system, item.art, toView * item.space, onBackdrop ? ParticleFacing{} : cameraFacing, item.alpha, now,
+        particleTexture, [&](const Quad& quad) { renderer.DrawQuad(view, quad); },
+        local ? glm::vec3(0.0f) : item.system->transform().position());
   }
 }
 

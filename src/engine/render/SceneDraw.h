@@ -1,7 +1,7 @@
 #pragma once
 // SceneDraw: the scene's side of the draw step. It walks every loaded scene (and the persistent one) in
-// hierarchy order, skipping inactive subtrees and UI canvases (they draw themselves), gathers what is visible (sprites, particle systems,
-// skeletal props) and submits it once per world camera into the renderer's open frame.
+// hierarchy order, skipping inactive subtrees and UI canvases (they draw themselves), gathers what is visible (sprites,
+// particle systems, skeletal props) and submits it once per world camera into the renderer's open frame.
 //
 // Subtrees under a CanvasGroup are screen-space backdrops (skies): they draw behind the camera's world
 // view in layout units of a 1080 x 1920 screen centred on the group's object, faded by the group's alpha
@@ -22,9 +22,9 @@ class Camera;
 
 struct SceneDrawStats {
   int cameras = 0;
-  int sprites = 0;        // quads of sprites and skeleton parts, summed over cameras
-  int particles = 0;      // quads of particles, summed over cameras
-  int culled = 0;         // world quads left out for lying behind a camera or past its far plane
+  int sprites = 0;    // quads of sprites and skeleton parts, summed over cameras
+  int particles = 0;  // quads of particles, summed over cameras
+  int culled = 0;     // world quads left out for lying behind a camera or past its far plane
 };
 
 class SceneDraw {
@@ -55,6 +55,7 @@ class SceneDraw {
   struct ParticleItem {
     const ParticleSystem* system;
     const ParticleArt* art;
+    glm::mat4 space;  // the system's simulation space to the world (identity for world particles)
     float alpha;
     int backdrop;
   };

@@ -44,7 +44,8 @@ TEST_F(ParticleDrawTest, ABurstOpensUpAndEachParticleKeepsItsDirection) {
   const std::vector<Quad> first = Build(system, &art, 0.25f);
   ASSERT_EQ(first.size(), 12u);
   std::set<std::pair<int, int>> spots;
-  for (const Quad& q : first) spots.insert({int(std::round(q.transform[3].x * 10)), int(std::round(q.transform[3].y * 10))});
+  for (const Quad& q : first)
+    spots.insert({int(std::round(q.transform[3].x * 10)), int(std::round(q.transform[3].y * 10))});
   EXPECT_EQ(spots.size(), 12u) << "particles born together are drawn apart";
 
   system.Simulate(0.25f);
@@ -112,6 +113,34 @@ TEST_F(ParticleDrawTest, ParticlesFaceTheCameraAndFlatOnesLieOnTheirEmittersGrou
       EXPECT_LT(glm::distance(centre, system.transform().position()), 0.5f) << "did not fly off";
     }
     system.gameObject().SetActive(false);
+  }
+}
+
+TEST_F(ParticleDrawTest, LocalParticlesMoveWithTheirEmitterAndWorldOnesStayWhereTheyWereBorn) {
+  using Space = engine::ParticleSystem::SimulationSpace;
+  struct Case {
+    Space space;
+    float expectedX;  // world x of the particle after its parent moved from 0 to 3
+  };
+  for (const Case& c : {Case{Space::World, 0.0f}, Case{Space::Local, 3.0f}}) {
+    SCOPED_TRACE(c.space == Space::Local ? "local" : "world");
+    auto& carrier = Object("carrier", {0, 0, 0});
+    auto& object = Object("spray", {0, 0, 20}, &carrier);
+    auto& system = object.AddComponent<engine::ParticleSystem>();
+    system.main.simulationSpace = c.space;
+    system.main.startSpeed = 2.0f;  // along the emitter's up: turned to +x below
+    carrier.transform().SetLocalEulerAngles({0, 0, -90});
+    system.Emit(1);
+    system.Simulate(0.5f);
+    carrier.transform().SetLocalPosition({3, 0, 0});
+    Draw();
+    ASSERT_EQ(QuadCount(), 1);
+    const auto& v = Frame().vertices;
+    const glm::vec3 centre = (v[0].position + v[2].position) * 0.5f;
+    // One world unit along the turned up axis in both; the local one also follows the move.
+    EXPECT_NEAR(centre.x, c.expectedX + 1.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 20.0f, 1e-3f);
+    carrier.SetActive(false);
   }
 }
 
