@@ -35,8 +35,9 @@ struct ConfigInfo {
 };
 
 struct Parameter {
+  using Value = std::variant<std::string, double, std::int64_t>;
   std::string name;
-  std::variant<std::string, double, std::int64_t> value;
+  Value value;
 };
 
 class AnalyticsService : public engine::Component {
