@@ -1,0 +1,75 @@
+#include "scenes/StartScene.h"
+
+#include <string>
+
+#include "achievement/AchievementManager.h"
+#include "audio/AudioManager.h"
+#include "audio/SongList.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/EventSystem.h"
+#include "manager/GamePref.h"
+#include "reward/RewardManager.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/MenuScene.h"
+#include "scenes/ui/LoadingTemplates.h"
+#include "toolkit/MainThread.h"
+
+namespace Ryzo::Scripts::Scenes {
+
+namespace {
+
+using engine::SceneObject;
+
+template <class T>
+T& Persistent(const std::string& name) {
+  auto& component = SceneObject::Create(name).AddComponent<T>();
+  component.dontDestroyOnLoad = true;
+  return component;
+}
+
+void BuildStartScene(engine::Scene&) {
+  // The catalogue first: the preferences look the selected song up in it.
+  auto& catalogueObject = SceneObject::Create("SongList");
+  catalogueObject.SetActive(false);
+  auto& catalogue = catalogueObject.AddComponent<Audio::SongList>();
+  catalogue.dontDestroyOnLoad = true;
+  catalogue.GetListSongDescriptions();
+  catalogueObject.SetActive(true);
+
+  Persistent<Manager::GamePref>("GamePref");
+  Persistent<Vel_Package::MainThread>("MainThread");
+
+  auto& audioObject = SceneObject::Create("AudioManager");
+  audioObject.SetActive(false);
+  auto& audio = audioObject.AddComponent<Audio::AudioManager>();
+  audio.dontDestroyOnLoad = true;
+  audio.sounds.push_back({.audioGroup = Audio::AudioGroupType::BgSound, .clipName = audio.bgSoundName, .loop = true});
+  audioObject.SetActive(true);
+
+  auto& progress = SceneObject::Create("Progress");
+  progress.SetActive(false);
+  auto& achievements = progress.AddComponent<Achievement::AchievementManager>();
+  achievements.dontDestroyOnLoad = true;
+  achievements.GetListRewardData();
+  progress.AddComponent<Reward::RewardManager>().GetListRewardData();
+  progress.SetActive(true);
+
+  // One input dispatcher for every scene's buttons.
+  auto& input = SceneObject::Create("EventSystem");
+  input.AddComponent<engine::EventSystem>();
+  engine::DontDestroyOnLoad(input);
+
+  BuildFirstLoading();
+}
+
+}  // namespace
+
+void RegisterGameScenes() {
+  RegisterGameplayScene();
+  RegisterMenuScene();
+  if (engine::SceneManager::IsRegistered(kStartScene)) return;
+  engine::SceneManager::RegisterScene(std::string(kStartScene), BuildStartScene);
+}
+
+}  // namespace Ryzo::Scripts::Scenes

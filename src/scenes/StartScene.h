@@ -1,0 +1,14 @@
+#pragma once
+// The start scene: what the game opens with. It holds the managers that live for the whole process (the
+// preferences, the catalogue, the routine host, audio, achievements, rewards, the UI input dispatcher)
+// and the splash, which loads "Menu Scene" after a short pause.
+#include <string_view>
+
+namespace Ryzo::Scripts::Scenes {
+
+inline constexpr std::string_view kStartScene = "Start Scene";
+
+// Registers the start scene, "Menu Scene" and "Gameplay Scene" with the scene manager (once per process).
+void RegisterGameScenes();
+
+}  // namespace Ryzo::Scripts::Scenes

@@ -1,0 +1,47 @@
+#include "ui/endgame/UIGameplay.h"
+
+#include <any>
+#include <string>
+
+#include "manager/GamePref.h"
+#include "toolkit/EventID.h"
+#include "toolkit/VelEventManager.h"
+
+namespace Ryzo::Scripts::UI::Endgame {
+
+namespace {
+using Vel_Package::EventID;
+using Vel_Package::VelCallback;
+using Vel_Package::VelEventManager;
+}  // namespace
+
+void UIGameplay::Initialize() {
+  VelEventManager::StartListening(EventID::Gameplay_OnStartGameplay, VelCallback(this, &UIGameplay::OnStartGameplay));
+  VelEventManager::StartListening(EventID::Gameplay_OnUpdateScoreGameplay,
+                                  VelCallback(this, &UIGameplay::OnUpdateScore));
+}
+
+void UIGameplay::Show() {
+  CheckShowTemplate();
+  if (hidePanel) hidePanel->SetActive(true);
+  if (scoreText) scoreText->SetText(std::to_string(Manager::GamePref::PlayingStatus().Score));
+  ShowTemplate();
+  if (tweenHand) tweenHand->PlayForward();
+}
+
+void UIGameplay::Hide() {
+  CheckHideTemplate();
+  HideTemplate();
+}
+
+void UIGameplay::OnStartGameplay() {
+  if (tweenHand) tweenHand->Stop(false);
+  if (hidePanel) hidePanel->SetActive(false);
+}
+
+void UIGameplay::OnUpdateScore() {
+  const std::any sender = VelEventManager::GetSender(EventID::Gameplay_OnUpdateScoreGameplay);
+  if (const int* score = std::any_cast<int>(&sender); score && scoreText) scoreText->SetText(std::to_string(*score));
+}
+
+}  // namespace Ryzo::Scripts::UI::Endgame
