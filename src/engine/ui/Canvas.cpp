@@ -29,7 +29,7 @@ void DrawPolygon(Renderer& renderer, ViewId view, const UIPolygon& polygon, floa
     const UIVertex& d = polygon[std::min(i + 2, polygon.count - 1)];
     const glm::vec3 corners[4] = {{a.position, z}, {b.position, z}, {c.position, z}, {d.position, z}};
     const glm::vec2 uvs[4] = {a.uv, b.uv, c.uv, d.uv};
-    renderer.DrawCorners(view, corners, uvs, color, texture, BlendMode::Alpha, sortingOrder);
+    renderer.DrawCorners(view, corners, uvs, color, texture, polygon.blend, sortingOrder);
   }
 }
 
@@ -46,10 +46,12 @@ void DrawGraphic(Renderer& renderer, ViewId view, Graphic& graphic, const detail
   const float z = toWorld[3].z;
   for (const UIPolygon& local : scratch) {
     UIPolygon world;
+    world.blend = local.blend;
     for (int i = 0; i < local.count; ++i)
       world.Add({glm::vec2(toWorld * glm::vec4(local[i].position, 0.0f, 1.0f)), local[i].uv});
     if (state.clipped) world = ClipToRect(world, state.clip);
-    if (!world.Empty()) DrawPolygon(renderer, view, world, z, color, texture, sortingOrder);
+    const Color drawn = local.color ? local.color->WithAlpha(local.color->a * state.alpha) : color;
+    if (!world.Empty()) DrawPolygon(renderer, view, world, z, drawn, texture, sortingOrder);
   }
 }
 

@@ -46,10 +46,15 @@ Text::Placement Text::Place() const {
   placement.settings.lineSpacing = lineSpacing;
   placement.settings.wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(area.width, 0.0f) : 0.0f;
   placement.settings.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-  placement.settings.verticalAlign =
-      row == 0 ? TextVerticalAlign::Top : row == 1 ? TextVerticalAlign::Middle : TextVerticalAlign::Bottom;
-  placement.anchor = {column == 0 ? area.xMin() : column == 1 ? area.center().x : area.xMax(),
-                      row == 0 ? area.yMax() : row == 1 ? area.center().y : area.yMin()};
+  placement.settings.verticalAlign = row == 0   ? TextVerticalAlign::Top
+                                     : row == 1 ? TextVerticalAlign::Middle
+                                                : TextVerticalAlign::Bottom;
+  placement.anchor = {column == 0   ? area.xMin()
+                      : column == 1 ? area.center().x
+                                    : area.xMax(),
+                      row == 0   ? area.yMax()
+                      : row == 1 ? area.center().y
+                                 : area.yMin()};
   return placement;
 }
 
@@ -87,12 +92,36 @@ TextureId Text::MainTexture(Renderer& renderer) {
   return face ? renderer.FontTexture(*face) : kNoTexture;
 }
 
+void Text::AddGlyphs(const TextLayout& layout, glm::vec2 offset, std::optional<Color> color,
+                     std::vector<UIPolygon>& out) const {
+  for (const GlyphQuad& glyph : layout.glyphs) {
+    UIPolygon polygon = RectPolygon(Rect::MinMax(offset + glyph.min, offset + glyph.max), glyph.uv);
+    polygon.color = color;
+    out.push_back(polygon);
+  }
+}
+
 void Text::PopulateGeometry(std::vector<UIPolygon>& out) {
   if (text_.empty() || !rectTransform()) return;
   const TextLayout& layout = CurrentLayout();
   const glm::vec2 anchor = Place().anchor;
-  for (const GlyphQuad& glyph : layout.glyphs)
-    out.push_back(RectPolygon(Rect::MinMax(anchor + glyph.min, anchor + glyph.max), glyph.uv));
+  const float alpha = DrawColor(1.0f).a;
+  // Eight copies round the glyphs make the ring; four would leave notches at the diagonals' neighbours.
+  static constexpr glm::vec2 kRing[] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                                        {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+  const bool outlined = outline.enabled && outline.distance > 0.0f && outline.color.a > 0.0f;
+  if (shadow.enabled && shadow.color.a > 0.0f) {
+    const Color tone = shadow.color.WithAlpha(shadow.color.a * alpha);
+    const glm::vec2 at = anchor + shadow.distance;
+    if (outlined)
+      for (glm::vec2 step : kRing) AddGlyphs(layout, at + step * outline.distance, tone, out);
+    AddGlyphs(layout, at, tone, out);
+  }
+  if (outlined) {
+    const Color tone = outline.color.WithAlpha(outline.color.a * alpha);
+    for (glm::vec2 step : kRing) AddGlyphs(layout, anchor + step * outline.distance, tone, out);
+  }
+  AddGlyphs(layout, anchor, std::nullopt, out);
 }
 
 }  // namespace engine

@@ -3,17 +3,47 @@
 // by alignment. Its rendered bounds can be read before it is drawn (preferredWidth, preferredHeight),
 // which scrolling labels inside masks measure themselves against. Layout is cached until text, font,
 // size, alignment, wrapping or the rectangle's width change.
+//
+// An outline and a drop shadow keep a label readable over busy pictures. Both are copies of the glyphs
+// in a colour of their own, drawn under them; they change neither the layout nor the bounds, and a
+// plain label pays nothing for them.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class FontStyle { Normal, Bold };
+
+// A ring of the glyphs' shape around them.
+struct TextOutline {
+  bool enabled = false;
+  Color color = Color::Black();  // its alpha is multiplied by the label's
+  float distance = 3.0f;         // width of the ring, layout units
+};
+
+// The glyphs (with their outline) once more, offset and under everything.
+struct TextShadow {
+  bool enabled = false;
+  Color color{0.0f, 0.0f, 0.0f, 0.5f};  // its alpha is multiplied by the label's
+  glm::vec2 distance{4.0f, -4.0f};      // offset, layout units, x right and y up
+};
 
 class Text : public Graphic {
  public:
@@ -28,6 +58,8 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   float lineSpacing = 1.0f;
+  TextOutline outline;
+  TextShadow shadow;
 
   // Width of the text on one line (no wrapping), layout units.
   float preferredWidth();
@@ -51,6 +83,9 @@ class Text : public Graphic {
   };
   Placement Place() const;
   const TextLayout& CurrentLayout();
+  // Appends the glyphs moved by offset, in color (none: the label's own).
+  void AddGlyphs(const TextLayout& layout, glm::vec2 offset, std::optional<Color> color,
+                 std::vector<UIPolygon>& out) const;
 
   std::string text_;
   // Cache key and value.

@@ -15,6 +15,8 @@ UIPolygon RectPolygon(const Rect& rect, const UvRect& uv) {
 
 UIPolygon ClipHalfPlane(const UIPolygon& polygon, glm::vec2 normal, float offset) {
   UIPolygon out;
+  out.color = polygon.color;
+  out.blend = polygon.blend;
   if (polygon.count == 0) return out;
   for (int i = 0; i < polygon.count; ++i) {
     const UIVertex& a = polygon[i];

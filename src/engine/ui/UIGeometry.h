@@ -3,7 +3,10 @@
 // Clipping interpolates texture coordinates along the cut edges, so a clipped picture is cut, not squashed.
 #include <array>
 #include <glm/vec2.hpp>
+#include <optional>
 
+#include "engine/math/Color.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Rect.h"
 
@@ -20,6 +23,10 @@ struct UIPolygon {
   static constexpr int kCapacity = 16;
   std::array<UIVertex, kCapacity> vertices{};
   int count = 0;
+  // Its own colour (a text's outline, one particle), faded only by the groups above; none: the
+  // graphic's colour. Clipping keeps both.
+  std::optional<Color> color;
+  BlendMode blend = BlendMode::Alpha;
 
   void Add(const UIVertex& vertex) {
     if (count < kCapacity) vertices[static_cast<std::size_t>(count++)] = vertex;

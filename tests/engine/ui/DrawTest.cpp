@@ -118,5 +118,48 @@ TEST_F(DrawTest, TextDrawsOneQuadPerVisibleGlyphWithTheFontAtlas) {
   EXPECT_NEAR((first.xMin() + last.xMax()) / 2, 540.0f, 6.0f);
 }
 
+TEST_F(DrawTest, OutlineAndShadowAreCopiesOfTheGlyphsUnderThemInTheirOwnColours) {
+  if (!Text::DefaultFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  RectTransform& box = Element("label", {0, 0}, {600, 200});
+  box.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+  Text& text = box.gameObject().AddComponent<Text>();
+  text.SetText("Hi");
+  text.alignment = TextAnchor::MiddleCenter;
+  text.color = {1, 1, 0, 0.8f};
+  Draw();
+  ASSERT_EQ(QuadCount(), 2);
+  const Rect plainBounds = text.renderedBounds();
+  const Rect glyphs[2] = {QuadBounds(0), QuadBounds(1)};
+
+  text.outline = {.enabled = true, .color = {0, 0, 0, 1}, .distance = 5};
+  text.shadow = {.enabled = true, .color = {0, 0, 1, 0.5f}, .distance = {6, -8}};
+  Draw();
+  // Shadow of the outlined shape (9 copies), the ring (8 copies), then the glyphs on top.
+  ASSERT_EQ(QuadCount(), 2 * (9 + 8 + 1));
+  EXPECT_EQ(renderer.LastDrawList().batches.size(), 1u) << "one atlas, one draw";
+  const float alpha = 0.8f * 0.5f;  // the label's alpha x the group's
+  for (int i = 0; i < 18; ++i) {
+    EXPECT_NEAR(QuadColor(i).b, 1.0f, 1e-3f);
+    EXPECT_NEAR(QuadColor(i).a, 0.5f * alpha, 1.0f / 255);
+  }
+  for (int i = 18; i < 34; ++i) EXPECT_EQ(QuadColor(i), (Color{0, 0, 0, 1}.WithAlpha(alpha))) << i;
+  EXPECT_EQ(QuadColor(34), (Color{1, 1, 0, alpha}));
+  EXPECT_EQ(QuadBounds(34), glyphs[0]);
+  EXPECT_EQ(QuadBounds(35), glyphs[1]);
+  // The unshifted shadow copy of the first glyph, and the ring round it, five units out at most.
+  const Rect shadow = QuadBounds(16);
+  EXPECT_NEAR(shadow.xMin() - glyphs[0].xMin(), 6.0f, 1e-3f);
+  EXPECT_NEAR(shadow.yMin() - glyphs[0].yMin(), -8.0f, 1e-3f);
+  for (int i = 18; i < 34; i += 2) {
+    const glm::vec2 moved = QuadBounds(i).center() - glyphs[0].center();
+    EXPECT_NEAR(glm::length(moved), 5.0f, 1e-3f);
+  }
+  EXPECT_EQ(text.renderedBounds(), plainBounds) << "effects do not change the layout";
+
+  text.outline.enabled = false;
+  Draw();
+  EXPECT_EQ(QuadCount(), 2 * 2) << "a shadow alone copies the glyphs once";
+}
+
 }  // namespace
 }  // namespace uitest

@@ -1,0 +1,53 @@
+#include "engine/ui/UIParticleSystem.h"
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Assert.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/ParticleArt.h"
+#include "engine/render/ParticleDraw.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+void UIParticleSystem::Awake() {
+  Graphic::Awake();
+  auto* own = gameObject().GetComponent<ParticleSystem>();
+  if (!own) own = &gameObject().AddComponent<ParticleSystem>();
+  own->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
+}
+
+ParticleSystem& UIParticleSystem::system() const {
+  auto* own = gameObject().GetComponent<ParticleSystem>();
+  PH_ASSERT(own, "a UI particle system gets its particle system when it wakes");
+  return *own;
+}
+
+TextureId UIParticleSystem::MainTexture(Renderer& renderer) {
+  const auto* art = gameObject().GetComponent<ParticleArt>();
+  return art && art->texture != kNoTexture ? art->texture : renderer.ParticleTexture();
+}
+
+void UIParticleSystem::PopulateGeometry(std::vector<UIPolygon>& out) {
+  const ParticleSystem& particles = system();
+  if (particles.particleCount() == 0) return;
+  const Color own = DrawColor(1.0f);
+  // The texture comes from MainTexture; quads only carry their shape, colour and blend here.
+  ParticleDraw::Build(
+      particles, gameObject().GetComponent<ParticleArt>(), glm::mat4(1.0f), ParticleFacing{}, 1.0f,
+      Time::time() + Time::deltaTime(), kNoTexture, [&](const Quad& quad) {
+        static constexpr glm::vec2 kCorners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        const glm::vec2 uvs[4] = {
+            quad.uv.min, {quad.uv.max.x, quad.uv.min.y}, quad.uv.max, {quad.uv.min.x, quad.uv.max.y}};
+        UIPolygon polygon;
+        for (int i = 0; i < 4; ++i)
+          polygon.Add({glm::vec2(quad.transform * glm::vec4(kCorners[i], 0.0f, 1.0f)), uvs[i]});
+        polygon.color = quad.color * own;
+        polygon.blend = quad.blend;
+        out.push_back(polygon);
+      });
+}
+
+}  // namespace engine
