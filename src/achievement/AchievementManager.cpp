@@ -1,5 +1,6 @@
 #include "achievement/AchievementManager.h"
 
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "manager/GamePref.h"
 
@@ -32,9 +33,11 @@ int AchievementManager::NumOfAchieveFinish() {
 
 bool AchievementManager::CollectReward(Achieve& achieve) {
   if (!achieve.Complete() || achieve.GetReward()) return false;
+  // Coins and flag land together: a process killed between them neither pays twice nor loses the payout.
+  engine::PlayerPrefs::Transaction payout(engine::PlayerPrefs::Shared());
   Manager::GamePref::SetCoinPlayer(Manager::GamePref::CoinPlayer() + achieve.Reward());
   achieve.SetGetReward(true);
-  return true;
+  return payout.Commit();
 }
 
 void AchievementManager::GetListRewardData() {

@@ -20,7 +20,8 @@ class AchievementManager : public Vel_Package::VelMonoSingleton<AchievementManag
   static void AchieveUpdate(Achievement::Achieves achieve, int updateValue);
   // Complete and not yet collected.
   static int NumOfAchieveFinish();
-  // Pays a complete, uncollected achievement's coins and marks it collected; false otherwise.
+  // Pays a complete, uncollected achievement's coins and marks it collected, both in one transaction;
+  // false when there was nothing to pay or the store kept neither.
   static bool CollectReward(Achieve& achieve);
   // Every AchieveData under "Achievements/" of the built-in resources, in path order, into achieveData.
   void GetListRewardData();

@@ -2,28 +2,33 @@
 // with the mouse (or a finger); --autoplay lets the bot play. --screenshot renders one frame of the run
 // on a simulated clock and exits; --stats reports frame times, draw calls and the run clock's steadiness
 // at the end.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
-#include "app/RunFolders.h"
 #include "app/GameWindow.h"
+#include "app/RunFolders.h"
 #include "app/RunClockWatch.h"
 #include "app/SceneArt.h"
+#include "app/drive/DriveSession.h"
+#include "achievement/AchievementManager.h"
+#include "audio/FullSongLoader.h"
+#include "audio/SongList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/PlatformRandom.h"
 #include "engine/platform/Window.h"
-#include "engine/storage/Asset.h"
-#include "engine/storage/Resources.h"
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/bot/AutoplayBot.h"
 #include "gameplay/bot/RunRecorder.h"
 #include "gameplay/main/HopController.h"
 #include "gameplay/score/ScoreController.h"
 #include "manager/GamePref.h"
+#include "reward/RewardManager.h"
 #include "scenes/ArenaTemplate.h"
 #include "scenes/TestingScript.h"
 #include "toolkit/random/Random.h"
@@ -36,6 +41,9 @@ using Ryzo::Scripts::Gameplay::Bot::RunEnd;
 using Ryzo::Scripts::Gameplay::Bot::RunRecorder;
 using Ryzo::Scripts::Gameplay::Main::GameState;
 using Ryzo::Scripts::Gameplay::Main::HopController;
+using Ryzo::Scripts::Audio::FullSongLoader;
+using Ryzo::Scripts::Audio::SongInfo;
+using Ryzo::Scripts::Audio::SongList;
 using Ryzo::Scripts::Manager::MapType;
 using Clock = std::chrono::steady_clock;
 
@@ -63,9 +71,64 @@ void PrintStats(const std::vector<app::FrameRecord>& frames, std::optional<doubl
   std::printf("\n");
 }
 
+// The start scene's catalogue; the entry of the song asked for, or null.
+std::shared_ptr<SongInfo> BuildCatalogue(const std::string& id) {
+  auto& object = engine::SceneObject::Create("SongList");
+  object.SetActive(false);
+  object.AddComponent<SongList>().GetListSongDescriptions();
+  object.SetActive(true);
+  return SongList::GetSongWithAssetID(id);
+}
+
+// The achievements and rewards of the shipped assets, so what the run advances is counted and kept.
+void CreateProgressManagers() {
+  auto& object = engine::SceneObject::Create("Progress");
+  object.SetActive(false);
+  object.AddComponent<Ryzo::Scripts::Achievement::AchievementManager>().GetListRewardData();
+  object.AddComponent<Ryzo::Scripts::Reward::RewardManager>().GetListRewardData();
+  object.SetActive(true);
+}
+
+// The full version from wherever it is (built in, on the device, or downloaded first), with one progress
+// line in the terminal. Frames step by the real time that passes, so a download's stall limit counts
+// real seconds on the simulated clock too.
+bool MakePlayable(app::GameWindow& window, const std::shared_ptr<SongInfo>& song, bool simulated, std::string& error) {
+  std::optional<bool> playable;
+  std::string status;
+  int shown = -1;
+  auto show = [&](float fill) {
+    const int percent = static_cast<int>(std::clamp(fill, 0.0f, 1.0f) * 100);
+    if (percent == shown) return;
+    shown = percent;
+    std::printf("\r%s %3d%%", status.c_str(), percent);
+    std::fflush(stdout);
+  };
+  FullSongLoader::Load(song, {.onStatus = [&](const std::string& line) { status = line; },
+                              .onProgress = show,
+                              .onDone = [&](bool ok, const std::string& message) {
+                                playable = ok;
+                                error = message;
+                              }});
+  Clock::time_point last = Clock::now();
+  while (!playable) {
+    if (!simulated && !window.RunFrame()) break;
+    if (simulated) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      const Clock::time_point now = Clock::now();
+      window.StepFrame(std::chrono::duration<double>(now - last).count(), false);
+      last = now;
+    }
+  }
+  if (shown >= 0) std::printf("\n");
+  if (!playable) error = "the window was closed";
+  return playable.value_or(false);
+}
+
 int RunPlay(std::span<const std::string> args) {
   const Clock::time_point started = Clock::now();
-  app::CommandLine line(args, {"song", "theme", "bot", "window", "screenshot", "at", "seed", "assets", "data-dir"});
+  app::CommandLine line(args, {"song", "theme", "bot", "window", "screenshot", "at", "seed", "assets", "data-dir",
+                                 "drive", "trace", "safe-area",
+                                 "content-url"});
   const auto theme = line.Integer("theme");
   const auto at = line.Number("at");
   const auto seedOption = line.Integer("seed");
@@ -84,6 +147,12 @@ int RunPlay(std::span<const std::string> args) {
     if (!parsed) return Fail("--window is WIDTHxHEIGHT, e.g. 540x960", 2);
     size = *parsed;
   }
+  std::optional<glm::ivec4> safeArea;
+  if (const auto insets = line.Value("safe-area")) {
+    safeArea = app::ParseSafeAreaInsets(*insets);
+    if (!safeArea) return Fail("--safe-area is L,T,R,B: insets in whole pixels, e.g. 0,88,0,68", 2);
+  }
+  if (screenshot && line.Has("drive")) return Fail("--drive plays in the window; it does not go with --screenshot", 2);
   std::optional<BotMode> bot;
   if (const auto mode = line.Value("bot")) {
     bot = BotMode::Parse(*mode);
@@ -92,36 +161,45 @@ int RunPlay(std::span<const std::string> args) {
     bot = BotMode::Parse("perfect");  // a screenshot has nobody to steer
   }
 
-  app::UseRunFolders(line);
-  const std::string pathData = "Music/" + *song;
-  if (!engine::Resources::Load<engine::TextAsset>(pathData)) return Fail("no built-in song \"" + *song + "\"", 1);
+  std::string folderError;
+  if (!app::UseRunFolders(line, app::Progress::Saved, folderError)) return Fail(folderError, 2);
 
   const std::uint64_t seed = seedOption ? static_cast<std::uint64_t>(*seedOption) : engine::RandomGenerator::TimeSeed();
   Vel_Package::Random::Seed(seed);
   engine::PlatformRandom::Seed(seed ^ 0x6A09E667F3BCC909ull);
   const MapType map = theme ? static_cast<MapType>(*theme)
                             : static_cast<MapType>(1 + static_cast<int>(seed % 3));
+  std::string driveError;
+  const auto drive = app::drive::DriveSession::Create(line, bot, seed ^ 0xBB67AE8584CAA73Bull, driveError);
+  if (!drive) return Fail(driveError, 2);
 
   engine::Application application({.clock = screenshot ? engine::Clock::Simulated : engine::Clock::Real});
+  const auto songInfo = BuildCatalogue(*song);
+  if (!songInfo) return Fail("no song \"" + *song + "\" in the catalogue (see pulsehop songs)", 1);
   std::string error;
   auto window = app::GameWindow::Open(application,
                                       {.size = size,
                                        .fullscreen = line.Has("fullscreen"),
                                        .vsync = !line.Has("no-vsync"),
                                        .hidden = screenshot.has_value(),
-                                       .sdlAudio = !screenshot},
+                                       .sdlAudio = !screenshot,
+                                       .safeAreaInsets = safeArea},
                                       error);
   if (!window) return Fail(error, 1);
+  drive->Attach(*window);
 
   // The pictures paint while the song loads.
   app::SceneArt art(window->renderer(), map);
   // The preferences singleton, as the start scene holds it: the chosen ball look and the other defaults.
   engine::SceneObject::Create("GamePref").AddComponent<Ryzo::Scripts::Manager::GamePref>();
+  CreateProgressManagers();
+  if (std::string loadError; !MakePlayable(*window, songInfo, screenshot.has_value(), loadError))
+    return Fail("the song \"" + *song + "\" could not be loaded: " + loadError, 1);
   // The testing path: the arena of the song built straight away, a fresh run from time 0.
   auto& holder = engine::SceneObject::Create("Play");
   holder.SetActive(false);
   auto& script = holder.AddComponent<Ryzo::Scripts::Scenes::TestingScript>();
-  script.pathData = pathData;
+  script.song = songInfo;
   script.hopControllerPrefab = Ryzo::Scripts::Scenes::ArenaTemplate(map);
   holder.SetActive(true);
   for (int i = 0; i < 5 && !script.Controller(); ++i) window->StepFrame(kScreenshotStep, false);
@@ -131,7 +209,6 @@ int RunPlay(std::span<const std::string> args) {
   art.Dress(controller->gameObject());
   auto& watch = engine::SceneObject::Create("Run Watch", &holder.transform());
   auto& recorder = watch.AddComponent<RunRecorder>(engine::Ref<HopController>(controller));
-  if (bot) watch.AddComponent<AutoplayBot>(engine::Ref<HopController>(controller), *bot, seed ^ 0xBB67AE8584CAA73Bull);
 
   std::optional<double> firstFrame;
   app::RunClockWatch clockWatch;
@@ -164,11 +241,15 @@ int RunPlay(std::span<const std::string> args) {
       clockWatch.OnFrame(ticked, ticked ? window->Frames().back().step : 0.0, controller->TimePlaying(),
                          player && player->AudioSource().isPlaying());
       if (!firstFrame) firstFrame = SecondsSince(started);
+      if (!drive->AfterFrame()) break;
+      // A script decides itself when the game ends.
+      if (drive->IsDriving()) continue;
       if (recorder.End() != RunEnd::None && ended == Clock::time_point{}) ended = Clock::now();
       if (ended != Clock::time_point{} && SecondsSince(ended) > 1.0) break;
     }
   }
 
+  const int status = drive->Finish();
   const auto* score = controller->ScoreController().Get();
   const char* state = recorder.End() == RunEnd::Finished ? "finished" : recorder.End() == RunEnd::Revive ? "revive" : "quit";
   std::printf("%s: %s, score %d, perfect %d, great %d, cool %d\n", song->c_str(), state, score ? score->Score() : 0,
@@ -177,20 +258,28 @@ int RunPlay(std::span<const std::string> args) {
     PrintStats(window->Frames(), firstFrame);
     if (!screenshot) clockWatch.Print();
   }
-  return 0;
+  return status;
 }
 
 }  // namespace
 
 PH_COMMAND(.name = "play", .summary = "play one song in a window, started at once",
-           .usage = "usage: pulsehop play --song ID [--theme 1|2|3] [--autoplay | --bot perfect|sloppy|miss-at=N]\n"
+           .usage = std::string("usage: pulsehop play --song ID [--theme 1|2|3] [--autoplay | --bot perfect|sloppy|miss-at=N]\n"
                     "                     [--window WxH] [--fullscreen] [--no-vsync] [--screenshot FILE --at T] [--stats]\n"
-                    "                     [--seed N] [--assets DIR] [--data-dir DIR]\n\n"
+                    "                     [--seed N] [--assets DIR] [--data-dir DIR] [--content-url URL]\n"
+                    "                     [--drive SCRIPT|-] [--trace FILE] [--safe-area L,T,R,B]\n\n"
                     "Opens the window and starts a run of the song: drag left and right to land on the tiles.\n"
                     "F11 switches fullscreen, Escape quits. A summary line (score, judgements) is printed at\n"
                     "the end. --screenshot renders the frame at run time T (seconds) to a PNG and exits; it\n"
                     "also works without a display (SDL_VIDEODRIVER=offscreen). --stats prints frame-time\n"
                     "percentiles and draw calls per frame, how far each frame's step of the run clock strays\n"
                     "from the frame's real time while the music plays, and every focus pause; --no-vsync\n"
-                    "leaves the display's rate out of them (the loop still paces itself to 60 frames a second).",
+                    "leaves the display's rate out of them (the loop still paces itself to 60 frames a second).\n\n"
+                    "Any song of the catalogue plays: built in, on the device, or downloaded first from\n"
+                    "--content-url (default http://127.0.0.1:8737/, where pulsehop serve listens), with a\n"
+                    "progress line. Progress (best scores, coins, achievements) is kept in the data folder:\n"
+                    "--data-dir DIR, else $XDG_DATA_HOME/pulsehop (~/.local/share/pulsehop). --assets DIR\n"
+                    "lays a folder over the shipped data: its files win, the rest comes from the shipped ones.\n"
+                    "--bot puts the autoplay bot on every run the game starts.\n\n") +
+                    app::drive::DriveSession::kHelp,
            .run = RunPlay);

@@ -1,22 +1,41 @@
 #include "app/RunFolders.h"
 
 #include <filesystem>
+#include <vector>
 
+#include "audio/SongList.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 
 namespace app {
 
-void UseRunFolders(const CommandLine& line) {
-  const std::filesystem::path assets = line.Value("assets").value_or(PH_SOURCE_ASSETS);
-  engine::Paths::SetAssetsPath(assets);
-  // The songs the composer generates live in the build tree beside the shipped data assets.
-  engine::Resources::SetRoots({assets, PH_BUILD_ASSETS});
-  if (const auto dataDir = line.Value("data-dir")) {
-    engine::Paths::SetPersistentDataPath(*dataDir);
-    engine::PlayerPrefs::OpenShared(engine::Paths::PersistentDataPath() / "prefs.sqlite");
+void UseAssetFolders(const CommandLine& line) {
+  std::vector<std::filesystem::path> roots;
+  if (const auto assets = line.Value("assets")) roots.emplace_back(*assets);
+  // A folder given with --assets overrides single files; whatever it lacks comes from the shipped data,
+  // and the songs the composer generates live in the build tree.
+  roots.emplace_back(PH_SOURCE_ASSETS);
+  roots.emplace_back(PH_BUILD_ASSETS);
+  engine::Paths::SetAssetsPath(roots.front());
+  engine::Resources::SetRoots(std::move(roots));
+}
+
+bool UseRunFolders(const CommandLine& line, Progress progress, std::string& error) {
+  using Ryzo::Scripts::Audio::SongList;
+  if (const auto url = line.Value("content-url")) {
+    if (const auto problem = SongList::ContentBaseURLProblem(*url)) {
+      error = "--content-url " + *url + ": " + *problem;
+      return false;
+    }
+    SongList::SetContentBaseURL(*url);
   }
+  UseAssetFolders(line);
+  const auto dataDir = line.Value("data-dir");
+  if (dataDir) engine::Paths::SetPersistentDataPath(*dataDir);
+  if (dataDir || progress == Progress::Saved)
+    engine::PlayerPrefs::OpenShared(engine::Paths::PersistentDataPath() / "prefs.sqlite");
+  return true;
 }
 
 }  // namespace app

@@ -57,10 +57,10 @@ int RunSimulate(std::span<const std::string> args) {
   setup.score = static_cast<int>(score.value_or(0));
   setup.seed = seed ? static_cast<std::uint64_t>(*seed) : engine::RandomGenerator::TimeSeed();
 
-  app::UseRunFolders(line);
+  std::string error;
+  if (!app::UseRunFolders(line, app::Progress::InMemory, error)) return Fail(error, 2);
 
   GameplaySceneRun run(setup);
-  std::string error;
   if (!run.Prepare(error)) return Fail(error, 1);
   if (!run.Play(error)) return Fail(error, 1);
 
@@ -100,6 +100,8 @@ PH_COMMAND(.name = "simulate", .summary = "play a whole run headless with the au
                "  --fps F        frames per second of the simulated clock (default 60)\n"
                "  --seek T       start as a revived run would, at T seconds ...\n"
                "  --score S      ... with the score S (both default 0)\n"
-               "  --assets DIR   the data assets (default: the source assets; songs come from the build)\n"
-               "  --data-dir DIR keep the best score in DIR's preferences (default: nothing is kept)",
+               "  --assets DIR   a folder laid over the shipped data: its files win, the rest comes from\n"
+               "                 the shipped assets and the songs the build made\n"
+               "  --data-dir DIR keep progress in DIR's preferences; songs on the device are read from\n"
+               "                 DIR too (default: progress stays in memory, nothing is kept)",
            .run = RunSimulate);

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "audio/SongID.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -120,10 +121,7 @@ engine::Routine FuncContentArchive::Download(std::string url, std::function<void
 
 float FuncContentArchive::SaveArchive(const engine::HttpRequest* request, std::string_view name) {
   if (!request) return -1;
-  if (!IsPlainFileName(name)) {
-    engine::Debug::LogError("Archive not saved: its name is not a plain file name.");
-    return -1;
-  }
+  if (!SongID::Check(name, ArchiveFile(name).string())) return -1;
   const engine::Bytes& body = request->Body();
   // Nothing to keep; the caller treats it as a failed download, so no empty file is left behind.
   if (body.empty()) return 0;
@@ -135,17 +133,12 @@ float FuncContentArchive::SaveArchive(const engine::HttpRequest* request, std::s
 }
 
 bool FuncContentArchive::IsExist(std::string_view name) {
-  return IsPlainFileName(name) && engine::Files::Exists(ArchiveFile(name));
+  return SongID::Check(name, ArchiveFile(name).string()) && engine::Files::Exists(ArchiveFile(name));
 }
 
 void FuncContentArchive::Delete(std::string_view name) {
-  if (!IsPlainFileName(name)) return;
+  if (!SongID::Check(name, ArchiveFile(name).string())) return;
   if (!engine::Files::Delete(ArchiveFile(name))) engine::Debug::LogWarning("Cannot delete an archive file.");
-}
-
-bool FuncContentArchive::IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace Ryzo::Scripts::Audio

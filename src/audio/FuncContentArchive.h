@@ -68,14 +68,11 @@ class FuncContentArchive {
 
   // Writes a finished download's body to the archive folder under name, replacing the file whole.
   // Returns the size in MiB, 0 for an empty body (no file is written), -1 without a request, with a
-  // name that is not a plain file name, or when the write fails.
+  // name SongID refuses, or when the write fails.
   static float SaveArchive(const engine::HttpRequest* request, std::string_view name);
-  // The archive file name in the archive folder; names with a folder part are never found or removed.
+  // The archive file name in the archive folder; a name SongID refuses is never found or removed.
   static bool IsExist(std::string_view name);
   static void Delete(std::string_view name);
-
-  // A plain file name inside the archive folder: not empty, no "/", not "." or "..".
-  static bool IsPlainFileName(std::string_view name);
 };
 
 }  // namespace Ryzo::Scripts::Audio

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/net/Url.h"
+
 namespace Ryzo::Scripts::Audio {
 namespace {
 
@@ -21,17 +23,9 @@ void SongDescription::SetupBaseDescription(std::string_view nameInResource) {
 }
 
 void SongDescription::SetupPathURL(std::string_view basePath) {
-  urlPathFullSong = std::string(basePath) + assetID + ".txt";
-  urlPathDemo = std::string(basePath) + assetID + " - Demo.txt";
-}
-
-bool SongDescription::IsSafeAssetID(std::string_view id) {
-  if (id.empty() || id.size() > kMaxAssetIDLength || id.front() == '.') return false;
-  for (const char c : id) {
-    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!letterOrDigit && c != ' ' && c != '-' && c != '_' && c != '.') return false;
-  }
-  return true;
+  const std::string base = std::string(basePath) + engine::Url::Encode(assetID);
+  urlPathFullSong = base + engine::Url::Encode(".txt");
+  urlPathDemo = base + engine::Url::Encode(" - Demo.txt");
 }
 
 void from_json(const nlohmann::json& json, SongDescription& description) {

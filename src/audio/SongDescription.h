@@ -25,13 +25,9 @@ class SongDescription {
   // Authoring aid: the id from a resource name "Song - Author", and the two names from its pieces.
   // An empty name keeps the id and re-reads the names from it.
   void SetupBaseDescription(std::string_view nameInResource = {});
-  // Authoring aid: both download addresses inside one server folder; basePath ends with "/".
+  // Authoring aid: both download addresses inside one server folder; basePath ends with "/". The id is
+  // percent-encoded there, so a title holding "?", "#" or "&" still names its own file.
   void SetupPathURL(std::string_view basePath);
-
-  // Whether an id may name files: letters, digits, blanks, "-", "_" and "." only, not starting with ".",
-  // at most kMaxAssetIDLength bytes. Downloaded files are named after it, so nothing else gets through.
-  static constexpr std::size_t kMaxAssetIDLength = 200;
-  static bool IsSafeAssetID(std::string_view id);
 
   std::string assetID;
   std::string songName;
@@ -41,6 +37,8 @@ class SongDescription {
   bool isBuiltin = false;
   std::string urlPathFullSong;
   std::string urlPathDemo;
+  // Where the description was read from ("Songs/X.json"), for log lines; empty for one made in code.
+  std::string sourceFile;
 };
 
 // musicKind is read as its name ("Edm") or its number; missing members keep their defaults.

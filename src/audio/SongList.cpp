@@ -1,7 +1,9 @@
 #include "audio/SongList.h"
 
 #include <algorithm>
+#include <cctype>
 
+#include "audio/SongID.h"
 #include "engine/core/Log.h"
 #include "engine/math/PlatformRandom.h"
 #include "engine/storage/Resources.h"
@@ -29,12 +31,9 @@ bool SongList::IsBuilt() { return State().built; }
 void SongList::Initialize() {
   std::vector<std::shared_ptr<SongInfo>> songs;
   for (const SongDescription& authored : songDescriptions) {
-    if (!SongDescription::IsSafeAssetID(authored.AssetID())) {
-      // The id names files in the archive folder: anything that could reach outside it stays out.
-      engine::Debug::LogError("Song description refused: its asset id may only hold letters, digits, blanks, "
-                              "\"-\", \"_\" and \".\".");
+    // The id names files in the archive folder: anything that could reach outside it stays out.
+    if (!SongID::Check(authored.AssetID(), authored.sourceFile.empty() ? "a song description" : authored.sourceFile))
       continue;
-    }
     SongDescription description = authored;
     if (!description.IsBuiltin() && description.URLPathFullSong().empty() && description.URLPathDemo().empty()) {
       description.SetupPathURL(ContentBaseURL());
@@ -67,14 +66,46 @@ std::shared_ptr<SongInfo> SongList::GetRandomSong() {
 
 void SongList::GetListSongDescriptions() {
   songDescriptions.clear();
-  for (auto& loaded : engine::Resources::LoadAll<SongDescription>("Songs")) songDescriptions.push_back(std::move(loaded.asset));
+  for (auto& loaded : engine::Resources::LoadAll<SongDescription>("Songs")) {
+    loaded.asset.sourceFile = loaded.path;
+    songDescriptions.push_back(std::move(loaded.asset));
+  }
 }
 
 const std::string& SongList::ContentBaseURL() { return State().contentBaseURL; }
 
-void SongList::SetContentBaseURL(std::string baseURL) {
-  if (!baseURL.empty() && baseURL.back() != '/') baseURL += '/';
+std::optional<std::string> SongList::ContentBaseURLProblem(std::string_view baseURL) {
+  const auto startsWith = [baseURL](std::string_view scheme) {
+    return baseURL.size() >= scheme.size() &&
+           std::ranges::equal(baseURL.substr(0, scheme.size()), scheme,
+                              [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  std::size_t hostStart = 0;
+  if (startsWith("http://")) {
+    hostStart = 7;
+  } else if (startsWith("https://")) {
+    hostStart = 8;
+  } else {
+    return "it is not an http:// or https:// address";
+  }
+  const std::string_view host = baseURL.substr(hostStart, baseURL.find('/', hostStart) - hostStart);
+  if (host.empty() || host.front() == ':' || host.front() == '@') return "it names no host";
+  for (const char c : baseURL) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return "it holds a blank or a control character";
+    if (c == '?' || c == '#') return "it holds a query or a fragment, which the song's file name would follow";
+  }
+  return std::nullopt;
+}
+
+bool SongList::SetContentBaseURL(std::string baseURL) {
+  if (const auto problem = ContentBaseURLProblem(baseURL)) {
+    engine::Debug::LogError("Content address " + baseURL + " refused: " + *problem + ".");
+    return false;
+  }
+  if (baseURL.back() != '/') baseURL += '/';
   State().contentBaseURL = std::move(baseURL);
+  return true;
 }
 
 }  // namespace Ryzo::Scripts::Audio

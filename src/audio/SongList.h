@@ -2,6 +2,7 @@
 // The song catalogue: one SongInfo per authored description, built once when the component is created in
 // the start scene and kept for the process. Lookups are class-wide.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,12 @@ class SongList : public Vel_Package::VelMonoSingleton<SongList> {
 
   // The server folder that downloadable songs without addresses are fetched from; ends with "/".
   static const std::string& ContentBaseURL();
-  static void SetContentBaseURL(std::string baseURL);
+  // Why an address cannot be that folder (not http or https, no host, a blank or control character, a
+  // query or fragment that the song's file name would land in), or none.
+  static std::optional<std::string> ContentBaseURLProblem(std::string_view baseURL);
+  // Takes the folder ("/" appended when missing) unless ContentBaseURLProblem objects: then false, and
+  // the address in use stays.
+  static bool SetContentBaseURL(std::string baseURL);
 
  protected:
   void LoadInAwake() override { Initialize(); }

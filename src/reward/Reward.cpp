@@ -26,9 +26,12 @@ std::string Reward::Key() const { return std::string(kGetRewardKey) + std::to_st
 bool Reward::GetReward() const { return Store().GetInt(Key()) == 1; }
 void Reward::SetGetReward(bool value) { Store().SetInt(Key(), value ? 1 : 0); }
 
-void Reward::Pay() {
+bool Reward::Pay() {
+  // Coins and flag land together: a process killed between them neither pays twice nor loses the payout.
+  engine::PlayerPrefs::Transaction payout(Store());
   Manager::GamePref::SetCoinPlayer(Manager::GamePref::CoinPlayer() + _coinGet);
   SetGetReward(true);
+  return payout.Commit();
 }
 
 bool Reward::Collect(const ShowRewardedAd& showAd) {
@@ -36,8 +39,7 @@ bool Reward::Collect(const ShowRewardedAd& showAd) {
   switch (_rewardGetType) {
     case RewardGetType::Free:
     case RewardGetType::Gift:
-      Pay();
-      return true;
+      return Pay();
     case RewardGetType::ADS:
       if (showAd) {
         const int id = _rewardID;

@@ -34,7 +34,8 @@ class Reward {
 
  private:
   std::string Key() const;
-  void Pay();
+  // The coins and the collected flag, in one transaction; false when the store kept neither.
+  bool Pay();
 
   int _rewardID;
   std::string _description;

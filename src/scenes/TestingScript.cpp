@@ -13,6 +13,11 @@ namespace Ryzo::Scripts::Scenes {
 void TestingScript::Awake() { Manager::GameInitialize::Init(); }
 
 void TestingScript::Start() {
+  if (song && song->IsFullSongPlayable() && hopControllerPrefab) {
+    _controller = Gameplay::Main::GameplayController::BuildArena(
+        hopControllerPrefab, {.clip = song->ClipFullSong(), .rawData = song->RawDataFullSong()}, &transform());
+    return;
+  }
   const auto text = engine::Resources::Load<engine::TextAsset>(pathData);
   const auto clip = engine::Resources::Load<engine::ClipAsset>(pathData);
   auto rawData = text ? Levels::OnsetRawData::FromText(text->text) : std::nullopt;

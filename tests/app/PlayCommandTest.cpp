@@ -73,7 +73,7 @@ TEST_F(PlayCommandTest, RefusesBadOptionsWithAPlainMessage) {
       {{"--song", "X", "--screenshot", "a.png", "--at", "-1"}, 2, "at least 0"},
       {{"--song", "X", "--window", "0x960"}, 2, "WIDTHxHEIGHT"},
       {{"--song", "X", "--bot", "wild"}, 2, "--bot is"},
-      {{"--song", "No Such Song", "--screenshot", "a.png", "--at", "1"}, 1, "no built-in song"},
+      {{"--song", "No Such Song", "--screenshot", "a.png", "--at", "1"}, 1, "no song \"No Such Song\" in the catalogue"},
   };
   for (const Case& c : cases) {
     const Outcome run = RunPlay(c.arguments);

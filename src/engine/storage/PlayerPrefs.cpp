@@ -201,6 +201,7 @@ bool PlayerPrefs::HasKey(std::string_view key) const {
 
 template <class Bind>
 void PlayerPrefs::Put(std::string_view key, Bind bindValue) {
+  if (_refusingDepth > 0) return;
   sqlite3_stmt* set = _statements->set;
   StatementReset reset(set);
   BindKey(set, key);
@@ -223,6 +224,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
+  if (_refusingDepth > 0) return;
   sqlite3_stmt* remove = _statements->remove;
   StatementReset reset(remove);
   BindKey(remove, key);
@@ -230,8 +232,52 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteAll() {
+  if (_refusingDepth > 0) return;
   StatementReset reset(_statements->removeAll);
   if (sqlite3_step(_statements->removeAll) != SQLITE_DONE) Report("delete the values");
+}
+
+namespace {
+
+std::string SavepointName(int depth) { return "prefs_scope_" + std::to_string(depth); }
+
+}  // namespace
+
+PlayerPrefs::Transaction::Transaction(PlayerPrefs& prefs) : _prefs(prefs), _depth(++prefs._transactionDepth) {
+  if (_prefs._refusingDepth > 0) return;
+  const std::string begin = _depth == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(_depth);
+  _open = Query(_prefs._db, begin.c_str());
+  if (!_open) {
+    _prefs.Report("begin a transaction");
+    // Writes made one by one would be exactly the half-done state this scope exists to prevent.
+    _prefs._refusingDepth = _depth;
+  }
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+  if (_open) End(false);
+  if (_prefs._refusingDepth == _depth) _prefs._refusingDepth = 0;
+  --_prefs._transactionDepth;
+}
+
+bool PlayerPrefs::Transaction::Commit() { return _open && End(true); }
+
+bool PlayerPrefs::Transaction::End(bool keep) {
+  _open = false;
+  sqlite3* db = _prefs._db;
+  if (_depth == 1) {
+    if (keep && Query(db, "COMMIT")) return true;
+    if (keep) _prefs.Report("commit a transaction");
+    // A failed COMMIT may leave the transaction open; it must not swallow the writes that follow.
+    if (!sqlite3_get_autocommit(db)) Query(db, "ROLLBACK");
+    return false;
+  }
+  const std::string name = SavepointName(_depth);
+  if (keep && Query(db, ("RELEASE " + name).c_str())) return true;
+  if (keep) _prefs.Report("keep a transaction's writes");
+  Query(db, ("ROLLBACK TO " + name).c_str());
+  Query(db, ("RELEASE " + name).c_str());
+  return false;
 }
 
 namespace {

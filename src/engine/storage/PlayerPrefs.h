@@ -36,6 +36,27 @@ class PlayerPrefs {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // A scope whose writes land together or not at all, so a process killed half-way leaves none of them:
+  // the outermost scope is a write transaction (BEGIN IMMEDIATE), one inside it a savepoint. Commit()
+  // keeps the writes and says whether the store took them; leaving the scope without it undoes them.
+  // A scope that cannot begin (another process holds the file) refuses every write inside it.
+  class Transaction {
+   public:
+    explicit Transaction(PlayerPrefs& prefs);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool Commit();
+
+   private:
+    // Commits (keep) or undoes the scope; true when its writes were kept.
+    bool End(bool keep);
+
+    PlayerPrefs& _prefs;
+    int _depth;          // 1 for the outermost scope
+    bool _open = false;  // begun, not yet ended
+  };
+
   // False when the store fell back to memory (nothing will be kept).
   bool IsPersistent() const { return _persistent; }
   // Where the unreadable file was moved, when that happened at open.
@@ -58,6 +79,8 @@ class PlayerPrefs {
   std::unique_ptr<Statements> _statements;
   bool _persistent = false;
   std::filesystem::path _movedAside;
+  int _transactionDepth = 0;
+  int _refusingDepth = 0;  // depth of the outermost scope that could not begin; 0 for none
 };
 
 }  // namespace engine

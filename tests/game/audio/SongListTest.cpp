@@ -3,10 +3,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "audio/SongID.h"
 #include "audio/SongList.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/PlatformRandom.h"
+#include "engine/net/Url.h"
 #include "game/audio/CatalogueFixture.h"
 #include "manager/GamePref.h"
 #include "toolkit/EventID.h"
@@ -15,6 +17,7 @@ namespace {
 
 using audiotest::CatalogueTest;
 using Ryzo::Scripts::Audio::SongDescription;
+using Ryzo::Scripts::Audio::SongID;
 using Ryzo::Scripts::Audio::SongInfo;
 using Ryzo::Scripts::Audio::SongList;
 using Ryzo::Scripts::Manager::GamePref;
@@ -60,8 +63,8 @@ TEST_F(SongListTest, PathsAndAddressesDeriveFromTheId) {
   EXPECT_EQ(song->ResourceDataPathFullSong(), "Music/Skyline Sprint - Voltmere");
   EXPECT_EQ(song->ResourceDataPathDemo(), "Music/Skyline Sprint - Voltmere - Demo");
   EXPECT_EQ(song->ArchiveDataPathDemo(), (folder.Path() / "Music Game").string() + "/Skyline Sprint - Voltmere - Demo");
-  EXPECT_EQ(song->URLPathFullSong(), "http://127.0.0.1:9999/songs/Skyline Sprint - Voltmere.txt");
-  EXPECT_EQ(song->URLPathDemo(), "http://127.0.0.1:9999/songs/Skyline Sprint - Voltmere - Demo.txt");
+  EXPECT_EQ(song->URLPathFullSong(), "http://127.0.0.1:9999/songs/Skyline%20Sprint%20-%20Voltmere.txt");
+  EXPECT_EQ(song->URLPathDemo(), "http://127.0.0.1:9999/songs/Skyline%20Sprint%20-%20Voltmere%20-%20Demo.txt");
   EXPECT_EQ(SongList::GetSongWithAssetID("Glass Horizon - Voltmere")->URLPathFullSong(), "")
       << "built-in songs are never downloaded";
 }
@@ -83,6 +86,36 @@ TEST_F(SongListTest, FirstStartStoresTheSongKeysAndEveryFullSongReadsUnlocked) {
   EXPECT_TRUE(log.Events().empty());
 }
 
+TEST_F(SongListTest, TheContentAddressIsAnHttpFolderThatIdsCanBeAppendedTo) {
+  struct Case {
+    const char* url;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8737/", true},         {"https://songs.example.org/pulsehop", true},
+      {"HTTP://Example.org:80/a/b/", true},     {"ftp://example.org/", false},
+      {"file:///etc/", false},                  {"127.0.0.1:8737/", false},
+      {"http://", false},                       {"http:///songs/", false},
+      {"http://example.org/?id=", false},       {"http://example.org/#top", false},
+      {"http://exa mple.org/", false},          {"http://example.org/\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SongList::SetContentBaseURL(std::string(SongList::kDefaultContentBaseURL));
+    EXPECT_EQ(!SongList::ContentBaseURLProblem(c.url), c.taken) << c.url;
+    EXPECT_EQ(SongList::SetContentBaseURL(c.url), c.taken) << c.url;
+    if (!c.taken) {
+      EXPECT_EQ(SongList::ContentBaseURL(), SongList::kDefaultContentBaseURL) << "a refusal keeps the address";
+    }
+  }
+  SongList::SetContentBaseURL("http://127.0.0.1:9/songs");
+  List({{.assetID = "AC&DC Tribute - Who? #1"}});
+  SongList::SetContentBaseURL(std::string(SongList::kDefaultContentBaseURL));
+  EXPECT_EQ(SongList::GetSongWithAssetID("AC&DC Tribute - Who? #1")->URLPathFullSong(),
+            "http://127.0.0.1:9/songs/AC%26DC%20Tribute%20-%20Who%3F%20%231.txt")
+      << "the id is one path segment, whatever punctuation it holds";
+}
+
 TEST_F(SongListTest, LookupFindsTheFirstExactIdOrNothing) {
   List({{.assetID = "Glass Horizon - Voltmere", .songName = "first", .isBuiltin = true},
         {.assetID = "Glass Horizon - Voltmere", .songName = "second", .isBuiltin = true}});
@@ -91,19 +124,61 @@ TEST_F(SongListTest, LookupFindsTheFirstExactIdOrNothing) {
   EXPECT_FALSE(SongList::GetSongWithAssetID(""));
 }
 
-TEST_F(SongListTest, IdsThatCannotSafelyNameAFileAreLeftOutWithALogLine) {
+TEST_F(SongListTest, TitlesOfAnyScriptAreIdsButWhatCouldEscapeTheFolderIsRefusedByName) {
+  struct Case {
+    std::string id;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"Don't Stop - The Band", true},
+      {"Caf\xC3\xA9 Noir - Duo", true},
+      {"AC&DC Tribute", true},
+      {"\xE6\x98\x9F\xE7\xA9\xBA - \xD0\x9C\xD0\xB8\xD1\x80", true},
+      {"Who? #1 (Live) [2024] 100% - \"Q\"", true},
+      {"../../prefs", false},
+      {"Sub/Song - X", false},
+      {"Back\\slash", false},
+      {"Wait..Then", false},
+      {".hidden", false},
+      {"", false},
+      {"Tab\there", false},
+      {std::string("Nul\0byte", 8), false},
+      {"C1 \xC2\x85 line", false},
+      {std::string(SongID::kMaxBytes + 1, 'a'), false},
+  };
+  std::vector<SongDescription> descriptions;
+  for (const Case& c : cases) descriptions.push_back({.assetID = c.id, .isBuiltin = true, .sourceFile = "Songs/" + c.id + ".json"});
   testing_storage::LogCapture capture;
-  List({{.assetID = "Glass Horizon - Voltmere", .isBuiltin = true},
-        {.assetID = "../../prefs"},
-        {.assetID = "Sub/Song - X"},
-        {.assetID = ".hidden"},
-        {.assetID = ""},
-        {.assetID = "Quote\" - X"},
-        {.assetID = "Good_Name-2.0 - Band"}});
-  std::vector<std::string> ids;
-  for (const auto& song : SongList::SongInfos()) ids.push_back(song->AssetID());
-  EXPECT_EQ(ids, (std::vector<std::string>{"Glass Horizon - Voltmere", "Good_Name-2.0 - Band"}));
-  EXPECT_EQ(capture.Errors().size(), 5u);
+  List(descriptions);
+  const std::vector<std::string> errors = capture.Errors();
+  std::vector<std::string> kept;
+  std::vector<std::string> expected;
+  for (const auto& song : SongList::SongInfos()) kept.push_back(song->AssetID());
+  std::size_t refused = 0;
+  for (const Case& c : cases) {
+    if (c.kept) {
+      expected.push_back(c.id);
+      continue;
+    }
+    ASSERT_LT(refused, errors.size()) << c.id;
+    const std::string& line = errors[refused++];
+    EXPECT_NE(line.find(SongID::Shown(c.id)), std::string::npos) << line;
+    EXPECT_NE(line.find("Songs/"), std::string::npos) << "names the file: " << line;
+  }
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(refused, errors.size()) << "one line a refused id";
+}
+
+TEST_F(SongListTest, ArchiveFilesOfRefusedIdsAreNeitherFoundNorWrittenNorRemoved) {
+  using Ryzo::Scripts::Audio::FuncContentArchive;
+  testing_storage::LogCapture capture;
+  const auto outside = folder.Write("prefs-copy", "keep me");
+  EXPECT_FALSE(FuncContentArchive::IsExist("../prefs-copy"));
+  FuncContentArchive::Delete("../prefs-copy");
+  EXPECT_TRUE(std::filesystem::exists(outside));
+  EXPECT_EQ(capture.Errors().size(), 2u);
+  WriteArchive("Caf\xC3\xA9 Noir - Duo", "archive");
+  EXPECT_TRUE(FuncContentArchive::IsExist("Caf\xC3\xA9 Noir - Duo"));
 }
 
 TEST_F(SongListTest, RandomSongIsNeverThePlayingOneAndCoversTheOthers) {
@@ -129,7 +204,8 @@ TEST_F(SongListTest, TheShippedCatalogueDescribesEverySongAndItsDefaultIsBuiltIn
   for (const auto& song : SongList::SongInfos()) {
     EXPECT_EQ(song->AssetID(), song->SongName() + " - " + song->Author());
     if (!song->IsBuiltin()) {
-      EXPECT_EQ(song->URLPathFullSong(), std::string(SongList::kDefaultContentBaseURL) + song->AssetID() + ".txt");
+      EXPECT_EQ(song->URLPathFullSong(),
+                std::string(SongList::kDefaultContentBaseURL) + engine::Url::Encode(song->AssetID() + ".txt"));
     }
   }
   auto configs = nlohmann::json::parse(testing_storage::ReadFile(std::filesystem::path(PH_SOURCE_ASSETS) / "GamePrefConfigs.json"));
