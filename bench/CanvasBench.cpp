@@ -28,6 +28,7 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 struct ScrollingGrid {
   ScrollingGrid() {
     Screen::SetSize(1080, 1920);
+    tween::TweenEngine::Main().SetCapacity(kRows * kColumns, kRows * kColumns);
     RectTransform& root = CreateUIObject("Canvas");
     root.gameObject().AddComponent<Canvas>().referenceResolution = {540, 960};
     for (int r = 0; r < kRows; ++r) {
