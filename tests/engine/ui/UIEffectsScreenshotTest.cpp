@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/ParticleArt.h"
 #include "engine/render/ProceduralTexture.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/UIParticleSystem.h"
 
 namespace uitest {
@@ -120,6 +121,25 @@ TEST_F(UIEffectsScreenshotTest, ParticlesDrawBetweenTheLowerAndTheUpperPanel) {
   }
   effect.system().SetParticles(ring, int(ring.size()));
 
+  // Sparkles rising from the bottom of a masked strip, as a list's backdrop would have them.
+  UIImage& strip = ImageAt("strip", {0, -470}, {800, 140});
+  strip.color = {0.1f, 0.12f, 0.35f, 1};
+  strip.gameObject().AddComponent<Mask>();
+  UIParticleSystem& spray =
+      Element("spray", {0, -70}, {10, 10}, strip.rectTransform()).gameObject().AddComponent<UIParticleSystem>();
+  ParticleSystem::MainModule& main = spray.system().main;
+  main.startLifetime = 2.5f;
+  main.startSpeed = 90.0f;  // layout units per second
+  main.startSize = 36.0f;
+  main.startColor = {0.5f, 0.9f, 1.0f, 1};
+  spray.system().emission.rateOverTime.constant = 30.0f;
+  auto& sprayArt = spray.gameObject().AddComponent<ParticleArt>();
+  sprayArt.area = {380, 0, 0};
+  sprayArt.spread = 25.0f;
+  sprayArt.spreadAxes = {1, 1, 0};
+  sprayArt.endSize = 0.4f;
+  spray.system().Play();
+
   UIImage& upper = ImageAt("upper panel", {300, 0}, {260, 260});
   upper.sprite = rounded;
   upper.type = UIImage::Type::Sliced;
@@ -127,11 +147,22 @@ TEST_F(UIEffectsScreenshotTest, ParticlesDrawBetweenTheLowerAndTheUpperPanel) {
   Text& play = Label("PLAY", {0, 0}, {260, 260}, 64, upper.rectTransform());
   play.fontStyle = FontStyle::Bold;
   play.outline = {.enabled = true, .color = {0.3f, 0.05f, 0.1f, 1}, .distance = 4};
-  Frame();
+  Frames(150);  // the spray fills its strip; the ring keeps still
   Shoot("pulsehop_ui_particles.png");
 
-  const Color panel = ColorAt(glm::vec2(0, -480));  // far from every glow
+  const Color panel = ColorAt(glm::vec2(0, 420));  // far from every glow
   EXPECT_NEAR(panel.b, 0.6f, 0.02f);
+  // Sparkles rise past the strip's top but are cut at it: the panel just above is untouched, the
+  // strip's top row is lit somewhere.
+  float aboveBrightest = 0, insideBrightest = 0;
+  for (float x = -390; x <= 390; x += 2) {
+    const Color above = ColorAt(glm::vec2(x, -400 + 6));
+    const Color inside = ColorAt(glm::vec2(x, -400 - 20));
+    aboveBrightest = std::max(aboveBrightest, above.r + above.g + above.b);
+    insideBrightest = std::max(insideBrightest, inside.r + inside.g + inside.b);
+  }
+  EXPECT_NEAR(aboveBrightest, panel.r + panel.g + panel.b, 0.03f);
+  EXPECT_GT(insideBrightest, 0.1f + 0.12f + 0.35f + 0.4f);
   const Color glow = ColorAt(glm::vec2(-300, 0));  // the ring's far side: a glow over the lower panel
   EXPECT_GT(glow.r + glow.g + glow.b, panel.r + panel.g + panel.b + 0.6f) << "the glow adds light to the panel";
   const Color covered = ColorAt(glm::vec2(300 + 90, 90));  // the upper panel, above a glow, off its label

@@ -111,6 +111,20 @@ TEST_F(UIParticleSystemTest, EmitsAndMovesInLayoutUnitsAndTravelsWithItsElement)
   EXPECT_NEAR(QuadBounds(0).center().y, 480.0f + 50.0f + 25.0f, 1e-2f);
 }
 
+TEST_F(UIParticleSystemTest, InWorldSpaceParticlesStayWhereTheyWereBornOnTheScreen) {
+  engine::Screen::SetSize(540, 960);
+  UIParticleSystem& effect = Effect({0, 0});
+  Canvas::UpdateAllLayouts();
+  effect.system().main.simulationSpace = ParticleSystem::SimulationSpace::World;
+  effect.system().Emit(1);  // at the element's screen point, 270, 480
+  effect.rectTransform()->SetAnchoredPosition({-200, 100});
+  Draw();
+  ASSERT_EQ(QuadCount(), 1);
+  EXPECT_NEAR(QuadBounds(0).center().x, 270.0f, 1e-2f);
+  EXPECT_NEAR(QuadBounds(0).center().y, 480.0f, 1e-2f);
+  EXPECT_NEAR(QuadBounds(0).width, 20.0f, 1e-2f) << "sizes stay layout units";
+}
+
 TEST_F(UIParticleSystemTest, MasksClipAndGroupsAndItsColourFade) {
   UIImage& window = ImageAt("window", {0, 0}, {100, 100});
   window.gameObject().AddComponent<Mask>().showMaskGraphic = false;
