@@ -154,3 +154,92 @@ TEST(PlayerPrefs, StoreThatCannotBeCreatedFallsBackToMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outcome of a scope over a store: which of its two writes are read back afterwards.
+struct ScopeCase {
+  const char* what;
+  bool commit;
+  bool innerCommit;
+  int expectedOuter;  // "outer" after the scope; 0 for none
+  int expectedInner;  // "inner"
+};
+
+TEST(PlayerPrefsTransaction, WritesOfAScopeLandTogetherOrNotAtAll) {
+  const ScopeCase cases[] = {
+      {"both committed", true, true, 1, 2},
+      {"outer left without commit undoes the inner too", false, true, 0, 0},
+      {"inner left without commit undoes only its own", true, false, 1, 0},
+  };
+  for (const ScopeCase& c : cases) {
+    TestFolder folder;
+    engine::PlayerPrefs prefs(folder / "prefs.sqlite");
+    engine::PlayerPrefs other(folder / "prefs.sqlite");
+    {
+      engine::PlayerPrefs::Transaction outer(prefs);
+      prefs.SetInt("outer", 1);
+      {
+        engine::PlayerPrefs::Transaction inner(prefs);
+        prefs.SetInt("inner", 2);
+        EXPECT_EQ(prefs.GetInt("inner"), 2) << c.what << ": a scope reads its own writes";
+        if (c.innerCommit) {
+          EXPECT_TRUE(inner.Commit()) << c.what;
+        }
+      }
+      EXPECT_FALSE(other.HasKey("outer")) << c.what << ": nothing is seen outside before the commit";
+      if (c.commit) {
+        EXPECT_TRUE(outer.Commit()) << c.what;
+      }
+    }
+    EXPECT_EQ(other.GetInt("outer"), c.expectedOuter) << c.what;
+    EXPECT_EQ(other.GetInt("inner"), c.expectedInner) << c.what;
+    prefs.SetInt("after", 3);  // back to one commit a write
+    EXPECT_EQ(other.GetInt("after"), 3) << c.what;
+  }
+}
+
+TEST(PlayerPrefsTransaction, AProcessKilledInsideAScopeLeavesNoneOfItsWrites) {
+  TestFolder folder;
+  const auto file = folder / "prefs.sqlite";
+  { engine::PlayerPrefs(file).SetInt("coins", 100); }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::PlayerPrefs prefs(file);
+    engine::PlayerPrefs::Transaction payout(prefs);
+    prefs.SetInt("coins", 150);
+    raise(SIGKILL);  // between the payout and its flag
+    prefs.SetInt("collected", 1);
+    payout.Commit();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  engine::PlayerPrefs prefs(file);
+  EXPECT_TRUE(prefs.IsPersistent());
+  EXPECT_EQ(prefs.GetInt("coins"), 100);
+  EXPECT_FALSE(prefs.HasKey("collected"));
+}
+
+TEST(PlayerPrefsTransaction, AScopeThatCannotBeginRefusesItsWritesInsteadOfMakingThemOneByOne) {
+  TestFolder folder;
+  engine::PlayerPrefs holder(folder / "prefs.sqlite");
+  engine::PlayerPrefs prefs(folder / "prefs.sqlite");
+  LogCapture capture;
+  engine::PlayerPrefs::Transaction held(holder);  // another writer holds the file past the busy wait
+  holder.SetInt("held", 1);
+  {
+    engine::PlayerPrefs::Transaction payout(prefs);
+    prefs.SetInt("coins", 50);
+    EXPECT_FALSE(payout.Commit());
+  }
+  EXPECT_FALSE(capture.Errors().empty());
+  EXPECT_TRUE(held.Commit());
+  EXPECT_FALSE(prefs.HasKey("coins"));
+  prefs.SetInt("coins", 60);  // the scope is over: writes go through again
+  EXPECT_EQ(holder.GetInt("coins"), 60);
+}
+
+}  // namespace
