@@ -106,7 +106,7 @@ void Text::PopulateGeometry(std::vector<UIPolygon>& out) {
   const TextLayout& layout = CurrentLayout();
   const glm::vec2 anchor = Place().anchor;
   const float alpha = DrawColor(1.0f).a;
-  // Eight copies round the glyphs make the ring; four would leave notches at the diagonals' neighbours.
+  // Eight copies make a round ring; the four diagonals alone leave notches beside the straight edges.
   static constexpr glm::vec2 kRing[] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
                                         {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
   const bool outlined = outline.enabled && outline.distance > 0.0f && outline.color.a > 0.0f;
