@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -55,6 +57,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(engine::Application& app, const Gam
   game->_dot = game->_renderer->CreateTexture(engine::ProceduralTexture::Glow(64, 1.6f));
   game->_sceneDraw.particleTexture = game->_dot;
   game->_targetFps = options.targetFps;
+  game->_safeAreaInsets = options.safeAreaInsets;
   // Vsync holds the rate by itself; without it (or on the offscreen driver) the loop paces itself.
   game->_paced = !game->_window->HasVsync();
 
@@ -135,6 +138,12 @@ void GameWindow::Draw() {
   const glm::ivec2 framebuffer = _window->DrawableSize();
   _content = engine::FitAspect(framebuffer, kContentAspect);
   engine::Screen::SetSize(std::max(1, _content.z), std::max(1, _content.w));
+  if (_safeAreaInsets) {
+    const glm::vec4 inset(*_safeAreaInsets);  // left, top, right, bottom
+    const glm::vec2 size = engine::Screen::size();
+    engine::Screen::SetSafeArea({inset.x, inset.w, std::max(0.0f, size.x - inset.x - inset.z),
+                                 std::max(0.0f, size.y - inset.y - inset.w)});
+  }
   engine::Renderer& renderer = *_renderer;
   renderer.BeginFrame(framebuffer, _content);
   renderer.SetBorderColor(engine::Color::Black());
@@ -161,6 +170,10 @@ bool GameWindow::RunFrame() {
   _drawThisFrame = true;
   _lastDrawCalls = 0;
   _app->Tick(elapsed);
+  if (_captureNext && _drawThisFrame) {
+    _capture = ContentPixels();
+    _captureNext = false;
+  }
   _window->SwapBuffers();
   _frames.push_back({Seconds(SDL_GetPerformanceCounter() - polled), _lastDrawCalls, elapsed});
   Pace(elapsed);
@@ -198,8 +211,26 @@ void GameWindow::StepFrame(double seconds, bool draw) {
 }
 
 bool GameWindow::SaveScreenshot(const std::string& path) {
+  const engine::Image frame = ContentPixels();
+  return !frame.Empty() && engine::Screenshot::WritePng(frame, path);
+}
+
+std::optional<engine::Image> GameWindow::TakeCapture() { return std::exchange(_capture, std::nullopt); }
+
+glm::vec2 GameWindow::WindowPointOf(glm::vec2 pictureFraction) const {
+  const glm::vec2 pixel(static_cast<float>(_content.x) + pictureFraction.x * static_cast<float>(_content.z),
+                        static_cast<float>(_content.y) + (1.0f - pictureFraction.y) * static_cast<float>(_content.w));
+  const glm::vec2 points(_window->Size());
+  const glm::vec2 pixels(_window->DrawableSize());
+  if (pixels.x <= 0 || pixels.y <= 0) return pixel;
+  return {pixel.x * points.x / pixels.x, (pixels.y - pixel.y) * points.y / pixels.y};
+}
+
+std::uint32_t GameWindow::WindowId() const { return _window->Id(); }
+
+engine::Image GameWindow::ContentPixels() {
   engine::Image frame = _device->ReadPixels();
-  if (frame.Empty()) return false;
+  if (frame.Empty()) return frame;
   // Only the game's picture, without the letterbox bars.
   if (_content.z > 0 && _content.w > 0 && (_content.z != frame.Width() || _content.w != frame.Height())) {
     engine::Image cropped(_content.z, _content.w);
@@ -208,7 +239,20 @@ bool GameWindow::SaveScreenshot(const std::string& path) {
       for (int x = 0; x < _content.z; ++x) cropped.At(x, y) = frame.At(_content.x + x, top + y);
     frame = std::move(cropped);
   }
-  return engine::Screenshot::WritePng(frame, path);
+  return frame;
+}
+
+std::optional<glm::ivec4> ParseSafeAreaInsets(std::string_view text) {
+  glm::ivec4 insets{0};
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = text.find(',');
+    if ((comma == std::string_view::npos) != (i == 3)) return std::nullopt;
+    const std::string_view number = text.substr(0, comma);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), insets[i]);
+    if (error != std::errc{} || end != number.data() + number.size() || insets[i] < 0) return std::nullopt;
+    text = i == 3 ? std::string_view{} : text.substr(comma + 1);
+  }
+  return insets;
 }
 
 double FramePercentileMs(const std::vector<FrameRecord>& frames, double p) {

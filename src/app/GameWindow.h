@@ -8,12 +8,16 @@
 // For screenshots it can also step a simulated clock, drawing only the frames asked for.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/render/Image.h"
 #include "engine/render/SceneDraw.h"
 
 namespace engine {
@@ -33,6 +37,9 @@ struct GameWindowOptions {
   bool hidden = false;
   int targetFps = 60;  // pacing when vsync is missing and the game asks for no rate; 0: as fast as it can
   bool sdlAudio = true;  // false: the null device on the application's clock (simulated runs)
+  // Insets of the safe area from the picture's left, top, right and bottom edges, pixels; none: the
+  // whole picture is safe.
+  std::optional<glm::ivec4> safeAreaInsets;
 };
 
 // Per-frame figures of the loop, for --stats.
@@ -61,6 +68,10 @@ class GameWindow {
   void StepFrame(double seconds, bool draw);
   // The frame drawn last, as a PNG.
   bool SaveScreenshot(const std::string& path);
+  // Keeps the picture of the next frame drawn by RunFrame, read before it is presented; TakeCapture
+  // hands it over once (none until that frame was drawn).
+  void CaptureNextFrame() { _captureNext = true; }
+  std::optional<engine::Image> TakeCapture();
 
   engine::Renderer& renderer() { return *_renderer; }
   engine::SceneDraw& sceneDraw() { return _sceneDraw; }
@@ -69,6 +80,10 @@ class GameWindow {
   // The letterboxed content rectangle of the last frame (pixels from the bottom left).
   glm::ivec4 Content() const { return _content; }
   const std::vector<FrameRecord>& Frames() const { return _frames; }
+  // A point of the picture, as fractions of its width and height from its top left, in window points
+  // (where SDL's mouse events place the pointer).
+  glm::vec2 WindowPointOf(glm::vec2 pictureFraction) const;
+  std::uint32_t WindowId() const;
 
  private:
   GameWindow() = default;
@@ -77,6 +92,8 @@ class GameWindow {
   void SetFocus(bool focused);
   void Pace(double elapsed);
   glm::vec2 ToContent(glm::vec2 framebufferPoint) const;
+  // The last frame's pixels inside the letterbox.
+  engine::Image ContentPixels();
 
   engine::Application* _app = nullptr;
   std::unique_ptr<engine::Window> _window;
@@ -94,12 +111,18 @@ class GameWindow {
   bool _closed = false;
   int _lastDrawCalls = 0;
   glm::ivec4 _content{0};
+  std::optional<glm::ivec4> _safeAreaInsets;
+  bool _captureNext = false;
+  std::optional<engine::Image> _capture;
   engine::FramePacer _pacer{0};
   int _vsyncProbe = 0;           // frames watched to see whether vsync really holds the rate
   double _vsyncProbeSeconds = 0;
   std::uint64_t _lastFrameStart = 0;
   std::vector<FrameRecord> _frames;
 };
+
+// Parses "L,T,R,B" (whole pixels, at least 0) as given to --safe-area.
+std::optional<glm::ivec4> ParseSafeAreaInsets(std::string_view text);
 
 // Percentile p (0..100) of the frames' work times, milliseconds; 0 without frames.
 double FramePercentileMs(const std::vector<FrameRecord>& frames, double p);

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -49,6 +50,24 @@ std::shared_ptr<AsyncOperation> QueueLoad(std::string_view name, LoadSceneMode m
   return operation;
 }
 
+std::map<std::uint64_t, SceneManager::SceneWatcher>& Watchers() {
+  static std::map<std::uint64_t, SceneManager::SceneWatcher> watchers;
+  return watchers;
+}
+
+void TellWatchers(const std::string& name, bool loaded) {
+  // A copy: a watcher may remove itself.
+  const auto watchers = Watchers();
+  for (const auto& [id, watcher] : watchers) detail::Guarded("a scene watcher", [&] { watcher(name, loaded); });
+}
+
+// Removes a loaded scene and tells the watchers.
+void Unload(Runtime& runtime, Scene& scene) {
+  const std::string name = scene.name();
+  detail::Lifecycle::RemoveScene(runtime, scene);
+  TellWatchers(name, false);
+}
+
 }  // namespace
 
 void detail::Lifecycle::RemoveScene(Runtime& runtime, Scene& scene) {
@@ -87,7 +106,7 @@ void detail::Lifecycle::SceneStep(Runtime& runtime) {
 
   if (isLoad) {
     if (finished.mode == LoadSceneMode::Single) {
-      while (!runtime.scenes.empty()) RemoveScene(runtime, *runtime.scenes.front());
+      while (!runtime.scenes.empty()) Unload(runtime, *runtime.scenes.front());
     }
     runtime.scenes.push_back(std::make_unique<Scene>(finished.name));
     Scene& scene = *runtime.scenes.back();
@@ -100,8 +119,9 @@ void detail::Lifecycle::SceneStep(Runtime& runtime) {
       Guarded("a scene builder", [&] { builder(scene); });
       runtime.buildTarget = previousTarget;
     }
+    TellWatchers(finished.name, true);
   } else if (auto* scene = static_cast<Scene*>(Resolve(finished.scene))) {
-    RemoveScene(runtime, *scene);
+    Unload(runtime, *scene);
   }
   finished.operation->Finish();
 }
@@ -176,6 +196,14 @@ Scene* SceneManager::GetSceneByName(std::string_view name) {
     if (scene->name() == name) return scene.get();
   return nullptr;
 }
+
+std::uint64_t SceneManager::AddSceneWatcher(SceneWatcher watcher) {
+  static std::uint64_t next = 0;
+  Watchers().emplace(++next, std::move(watcher));
+  return next;
+}
+
+void SceneManager::RemoveSceneWatcher(std::uint64_t id) { Watchers().erase(id); }
 
 Scene& SceneManager::PersistentScene() { return *CurrentRuntime().persistent; }
 

@@ -2,6 +2,8 @@
 // SceneManager: scenes by name, loaded alone (Single: the other loaded scenes are unloaded first) or on
 // top (Additive), over a few frames. All calls act on the running Application. Operations run one after
 // another in the order they were asked for; each advances at the end of a frame.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +41,13 @@ class SceneManager {
   static Scene* GetSceneByName(std::string_view name);
   // Holds the objects kept across loads.
   static Scene& PersistentScene();
+
+  // Watchers of the game as a whole (the script driver's trace): told with a scene's name once it has
+  // been built (loaded true) and once it has been unloaded (false). Process-wide, kept across
+  // Applications; the id removes the watcher again.
+  using SceneWatcher = std::function<void(std::string_view name, bool loaded)>;
+  static std::uint64_t AddSceneWatcher(SceneWatcher watcher);
+  static void RemoveSceneWatcher(std::uint64_t id);
 
   static constexpr int kLoadFrames = 3;    // frames an asynchronous load takes
   static constexpr int kUnloadFrames = 2;  // frames an asynchronous unload takes

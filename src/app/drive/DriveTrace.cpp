@@ -1,0 +1,104 @@
+#include "app/drive/DriveTrace.h"
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "manager/GamePref.h"
+#include "toolkit/EventID.h"
+#include "toolkit/VelEventManager.h"
+#include "toolkit/ui/VelScreenEvents.h"
+
+namespace app::drive {
+namespace {
+
+using nlohmann::json;
+using Vel_Package::EventID;
+using Vel_Package::VelEventManager;
+
+using Fields = std::function<json()>;
+
+json NoFields() { return json::object(); }
+
+int SenderInt(std::string_view event) {
+  const std::any sender = VelEventManager::GetSender(event);
+  const int* value = std::any_cast<int>(&sender);
+  return value ? *value : 0;
+}
+
+// The score the run controller wrote into the run's record just before it announced the end.
+json RunEnd(const char* result) {
+  return {{"result", result}, {"score", Ryzo::Scripts::Manager::GamePref::PlayingStatus().Score}};
+}
+
+}  // namespace
+
+std::unique_ptr<DriveTrace> DriveTrace::Open(const std::optional<std::string>& file, std::string& error) {
+  std::unique_ptr<DriveTrace> trace(new DriveTrace());
+  if (file) {
+    trace->_file.emplace(*file, std::ios::app);
+    if (!*trace->_file) {
+      error = "cannot write the trace " + *file;
+      return nullptr;
+    }
+  }
+  trace->_self = std::make_shared<DriveTrace*>(trace.get());
+  trace->Watch();
+  return trace;
+}
+
+DriveTrace::~DriveTrace() { engine::SceneManager::RemoveSceneWatcher(_sceneWatcher); }
+
+double DriveTrace::Now() { return static_cast<double>(engine::Time::unscaledTime()); }
+
+void DriveTrace::Watch() {
+  const std::weak_ptr<DriveTrace*> self = _self;
+  auto bus = [self](std::string_view source, std::string event, Fields fields = NoFields) {
+    VelEventManager::StartListening(source, Vel_Package::VelCallback([self] { return !self.expired(); },
+                                                                     [self, event, fields] {
+                                                                       if (auto trace = self.lock())
+                                                                         (*trace)->Record(event, fields());
+                                                                     }));
+  };
+  auto screens = [self](engine::UIEvent<std::string_view>& notice, bool shown) {
+    notice.AddListener([self, shown](std::string_view name) {
+      if (auto trace = self.lock()) (*trace)->OnScreen(name, shown);
+    });
+  };
+
+  screens(Vel_Package::ScreenShown(), true);
+  screens(Vel_Package::ScreenHidden(), false);
+  _sceneWatcher = engine::SceneManager::AddSceneWatcher([this](std::string_view name, bool loaded) {
+    Record(loaded ? "scene.load" : "scene.unload", {{"name", name}});
+  });
+  bus(EventID::Gameplay_OnInitializedGameplay, "run.init");
+  bus(EventID::Gameplay_OnStartGameplay, "run.start");
+  bus(EventID::Gameplay_OnEndGameplay, "run.end", [] { return RunEnd("finished"); });
+  bus(EventID::Gameplay_OnReviveGameplay, "run.end", [] { return RunEnd("revive"); });
+  bus(EventID::Gameplay_OnReviveGameplay, "run.revive");
+  bus(EventID::GamePref_OnCoinPlayerChange, "coins", [] {
+    return json{{"value", SenderInt(EventID::GamePref_OnCoinPlayerChange)}};
+  });
+}
+
+void DriveTrace::OnScreen(std::string_view name, bool shown) {
+  std::erase(_shown, name);
+  if (shown) _shown.emplace_back(name);
+  Record(shown ? "screen.show" : "screen.hide", {{"name", name}});
+}
+
+void DriveTrace::Record(std::string_view event, json fields) {
+  const double t = Now();
+  TraceEvent kept{.t = t, .event = std::string(event)};
+  if (const auto name = fields.find("name"); name != fields.end() && name->is_string()) kept.name = *name;
+  _events.push_back(std::move(kept));
+  if (!_file) return;
+  nlohmann::ordered_json line = {{"t", std::round(t * 1000.0) / 1000.0}, {"event", event}};
+  for (const auto& [key, value] : fields.items()) line[key] = value;
+  *_file << line.dump() << '\n' << std::flush;
+}
+
+}  // namespace app::drive
