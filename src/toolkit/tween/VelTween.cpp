@@ -13,7 +13,7 @@ void VelTween::Reset() {
 void VelTween::SetMainTarget() { mainTarget = &engine::RequireRectTransform(*this); }
 
 void VelTween::Awake() {
-  // Objects built in code skip the authoring reset; they still animate themselves by default.
+  // Objects built in code may skip the authoring reset; they still animate themselves by default.
   if (!mainTarget) SetMainTarget();
   LoadInAwake();
 }
@@ -46,6 +46,7 @@ VelTween::Pass VelTween::ReversePass() const {
 
 void VelTween::PlayPass(const Pass& pass) {
   if (!isActive) return;
+  if (!mainTarget) SetMainTarget();
   if (!_mainTween.IsActive())
     ApplyAtOnce(pass.forward);
   else if (!_mainTween.IsComplete())

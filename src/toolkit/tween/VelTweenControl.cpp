@@ -25,7 +25,9 @@ void VelTweenControl::PlayReverse() { PlayGroup(false); }
 
 void VelTweenControl::PlayGroup(bool forward) {
   if (!isActive || !listTween || listTween->empty()) return;
-  if (forward && enableBeforeForward && mainTarget) mainTarget->SetActive(true);
+  // A group on a screen that was switched off before its own Awake has not filled mainTarget yet.
+  if (!mainTarget) mainTarget = &gameObject();
+  if (forward && enableBeforeForward) mainTarget->SetActive(true);
 
   engine::tween::Sequence previous = _allTweenSequence;
   engine::tween::Sequence sequence = engine::tween::TweenEngine::Main().CreateSequence();
