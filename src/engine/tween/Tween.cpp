@@ -151,4 +151,9 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
   return *this;
 }
 
+Tween& Tween::OnKill(std::function<void()> callback) {
+  if (detail::Playable* p = Resolve(); p && p->alive) p->onKill = std::move(callback);
+  return *this;
+}
+
 }  // namespace engine::tween

@@ -65,6 +65,9 @@ class Tween {
   Tween& OnStart(std::function<void()> callback);     // once, when the delay is over
   Tween& OnUpdate(std::function<void()> callback);    // each step that changed the value
   Tween& OnComplete(std::function<void()> callback);  // when the last loop ends
+  // Once, when the tween ends without completing: killed (alone or with its sequence), or its owner gone.
+  // By then the owner may be destroyed: the callback must not reach it through a raw pointer.
+  Tween& OnKill(std::function<void()> callback);
 
   bool operator==(const Tween&) const = default;
 

@@ -112,11 +112,13 @@ void TweenEngine::Step(float dt, float unscaledDt) {
 }
 
 void TweenEngine::StepOne(Playable& p, double dt, double unscaledDt) {
-  if (!p.alive || p.parent || p.paused) return;
+  if (!p.alive || p.parent) return;
+  // Before the pause check: a paused tween whose owner is gone would otherwise linger forever.
   if (p.IsOwnerGone()) {
     MarkDead(p);
     return;
   }
+  if (p.paused) return;
   double step = p.unscaledTime ? unscaledDt : dt;
   if (p.hasCarry) {
     step += p.carry;
@@ -165,10 +167,14 @@ void TweenEngine::KillAll(bool complete) {
   }
 }
 
-void TweenEngine::MarkDead(Playable& p) {
+void TweenEngine::MarkDead(Playable& p, bool parentCompleted) {
+  // The parts of a completed sequence may sit back at their start (a yoyo's last pass): not killed.
+  const bool killed = p.alive && !p.completed && !parentCompleted;
   p.alive = false;
   if (SequenceCore* sequence = p.AsSequence())
-    for (const SequenceCore::Item& item : sequence->Items()) MarkDead(*item.child);
+    for (const SequenceCore::Item& item : sequence->Items()) MarkDead(*item.child, parentCompleted || p.completed);
+  // Raised after the whole tree is dead, so the notice sees every part of it inactive.
+  if (killed) detail::Fire(p.onKill);
 }
 
 void TweenEngine::Free(uint32_t index) {

@@ -109,7 +109,8 @@ class TweenEngine {
   void RaiseCompletion(detail::Playable& p, double leftover);
   void Kill(detail::Playable& p, bool complete);
   void Complete(detail::Playable& p);
-  void MarkDead(detail::Playable& p);
+  // Ends p and its parts; raises the kill notice of each that had not completed.
+  void MarkDead(detail::Playable& p, bool parentCompleted = false);
   void Free(uint32_t slot);
   void Compact();
   enum class Place { At, End, Start, WithLast };

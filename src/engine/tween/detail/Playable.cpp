@@ -114,6 +114,8 @@ void Playable::Backward(double p) {
   Fire(onUpdate);
 }
 
+void Playable::EndPart(Playable& part) { _engine.MarkDead(part); }
+
 void Playable::NextCycle() {
   position = 0.0;
   completed = false;

@@ -38,6 +38,7 @@ class Playable {
   bool unscaledTime = false;
   std::function<bool()> owner;  // empty: unowned; false once the owner is gone
   std::function<void()> onStart, onUpdate, onComplete;
+  std::function<void()> onKill;  // once, when it ends without completing
 
   // State, driven by the engine and by a parent sequence.
   uint32_t slot = 0;
@@ -83,6 +84,8 @@ class Playable {
   virtual void Render(int loop, double t, double f, bool callbacks) = 0;
   // Reads start values when the delay is over.
   virtual void Startup() {}
+  // Ends a part of this timeline without completing it (its owner is gone), with its kill notice.
+  void EndPart(Playable& part);
   TweenEngine& _engine;
 
  private:

@@ -89,7 +89,7 @@ void SequenceCore::Move(double from, double to, bool callbacks) {
       Playable* child = item.child;
       if (!child->alive || child->completed) continue;
       if (child->IsOwnerGone()) {
-        child->alive = false;
+        EndPart(*child);
         continue;
       }
       child->Forward(to - item.start, callbacks);
@@ -101,7 +101,7 @@ void SequenceCore::Move(double from, double to, bool callbacks) {
     Playable* child = item.child;
     if (item.start > from || item.start + child->Total() < to || !child->alive) continue;
     if (child->IsOwnerGone()) {
-      child->alive = false;
+      EndPart(*child);
       continue;
     }
     child->Backward(to - item.start);
