@@ -61,12 +61,12 @@ int ParticleDraw::Build(const ParticleSystem& system, const ParticleArt* art, co
   ParticleFacing face = facing;
   glm::vec3 lift{0.0f};
   if (look.flat) {
-    // A local system's frame is already in place.
-    const bool local = system.main.simulationSpace == ParticleSystem::SimulationSpace::Local;
-    const glm::quat turn = local ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : system.transform().rotation();
+    const glm::quat turn = system.transform().rotation();
     face.right = turn * glm::vec3(1.0f, 0.0f, 0.0f);
     face.up = turn * glm::vec3(0.0f, 0.0f, 1.0f);
-    lift = turn * glm::vec3(0.0f, kFlatLift, 0.0f);
+    // A local system's positions (the lift among them) are still to be placed; its quads are not.
+    const bool local = system.main.simulationSpace == ParticleSystem::SimulationSpace::Local;
+    lift = local ? glm::vec3(0.0f, kFlatLift, 0.0f) : turn * glm::vec3(0.0f, kFlatLift, 0.0f);
   }
   int emitted = 0;
   std::int64_t previousBirth = INT64_MIN;

@@ -89,9 +89,18 @@ TEST_F(ParticleDrawTest, AlphaFollowsLifeAndGroup) {
 
 TEST_F(ParticleDrawTest, ParticlesFaceTheCameraAndFlatOnesLieOnTheirEmittersGround) {
   camera.transform().SetLocalEulerAngles({20, 35, 0});
-  for (bool flat : {false, true}) {
-    SCOPED_TRACE(flat ? "flat" : "facing the camera");
+  using Space = engine::ParticleSystem::SimulationSpace;
+  struct Case {
+    bool flat;
+    Space space;
+    const char* what;
+  };
+  for (const Case& c : {Case{false, Space::World, "facing the camera"}, Case{true, Space::World, "flat"},
+                        Case{true, Space::Local, "flat, in its emitter's space"}}) {
+    SCOPED_TRACE(c.what);
+    const bool flat = c.flat;
     engine::ParticleSystem& system = Burst(0);
+    system.main.simulationSpace = c.space;
     // A tile on a turning, sloping path: its ground plane is tilted.
     system.transform().SetLocalEulerAngles({10, 40, 0});
     system.gameObject().AddComponent<engine::ParticleArt>().flat = flat;
