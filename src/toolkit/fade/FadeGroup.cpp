@@ -53,11 +53,11 @@ void FadeGroup::OnAlphaChangedOnEditor(float value) {
 namespace {
 void AddFadeObjects(engine::Transform& transform) {
   engine::SceneObject& object = transform.gameObject();
-  if (object.GetComponent<engine::SpriteRenderer>()) {
-    if (!object.GetComponent<FadeSpriteRenderer>()) object.AddComponent<FadeSpriteRenderer>();
-  } else if (object.GetComponent<engine::ParticleSystem>() && !object.GetComponent<FadeParticleRenderer>()) {
+  // One fade object per pass: a sprite that has none first, else a particle system that has none.
+  if (object.GetComponent<engine::SpriteRenderer>() && !object.GetComponent<FadeSpriteRenderer>())
+    object.AddComponent<FadeSpriteRenderer>();
+  else if (object.GetComponent<engine::ParticleSystem>() && !object.GetComponent<FadeParticleRenderer>())
     object.AddComponent<FadeParticleRenderer>();
-  }
   for (int i = 0; i < transform.childCount(); ++i) AddFadeObjects(transform.GetChild(i));
 }
 }  // namespace

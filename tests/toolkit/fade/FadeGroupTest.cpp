@@ -1,6 +1,9 @@
 // Fade groups: one alpha over sprites and particle systems, as a fraction of each one's own alpha.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Application.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/SceneObject.h"
@@ -33,8 +36,12 @@ class FadeGroupTest : public ::testing::Test {
     group.Reset();
     return group;
   }
-  static SpriteRenderer& Sprite(FadeGroup& g) { return *g.transform().Find("Sprite")->gameObject().GetComponent<SpriteRenderer>(); }
-  static ParticleSystem& Fx(FadeGroup& g) { return *g.transform().Find("Fx")->gameObject().GetComponent<ParticleSystem>(); }
+  static SpriteRenderer& Sprite(FadeGroup& g) {
+    return *g.transform().Find("Sprite")->gameObject().GetComponent<SpriteRenderer>();
+  }
+  static ParticleSystem& Fx(FadeGroup& g) {
+    return *g.transform().Find("Fx")->gameObject().GetComponent<ParticleSystem>();
+  }
 
   engine::Application app;
 };
@@ -79,8 +86,18 @@ TEST_F(FadeGroupTest, ParticleBufferIsSizedByWhatTheSystemCanHoldAtOnce) {
   const Case cases[] = {
       {"looping", true, 50, {.constant = 500}, 5, 50},
       {"one-shot constant", false, 1000, {.constant = 12.5f}, 2, 25},
-      {"one-shot range", false, 1000, {.mode = engine::MinMaxCurve::Mode::TwoConstants, .constantMin = 1, .constantMax = 3.3f}, 1, 4},
-      {"one-shot curve", false, 1000, {.mode = engine::MinMaxCurve::Mode::Curve, .curve = engine::AnimationCurve::Linear(0, 10, 1, 10)}, 2, 0},
+      {"one-shot range",
+       false,
+       1000,
+       {.mode = engine::MinMaxCurve::Mode::TwoConstants, .constantMin = 1, .constantMax = 3.3f},
+       1,
+       4},
+      {"one-shot curve",
+       false,
+       1000,
+       {.mode = engine::MinMaxCurve::Mode::Curve, .curve = engine::AnimationCurve::Linear(0, 10, 1, 10)},
+       2,
+       0},
   };
   for (const Case& c : cases) {
     SceneObject& object = SceneObject::Create(c.name);
@@ -131,10 +148,41 @@ TEST_F(FadeGroupTest, InitOnStartWaitsForTheFirstFrame) {
     group = &root.AddComponent<FadeGroup>();
     group->initOn = FadeGroup::InitOnType::Start;
   }
+  float heard = -1;
+  group->AlphaChanged() += [&heard](float value) { heard = value; };
   EXPECT_FALSE(group->IsInitialized());
   app.Step(1.0 / 60);
   EXPECT_TRUE(group->IsInitialized());
   EXPECT_EQ(group->AllFadedObject().size(), 1u) << "collected from the children when none were listed";
+  group->AlphaChanged()(0.25f);
+  EXPECT_EQ(heard, 0.25f) << "a listener added before initialisation stays";
+  EXPECT_FLOAT_EQ(Sprite(*group).color.a, 0.25f);
+}
+
+TEST_F(FadeGroupTest, ResetGivesEachElementOneFadeObjectAndCollectsTheActiveOnesInHierarchyOrder) {
+  SceneObject& root = SceneObject::Create("Root");
+  auto child = [](const char* name, engine::Transform& parent, bool sprite, bool particles) -> SceneObject& {
+    SceneObject& object = SceneObject::Create(name, &parent);
+    if (sprite) object.AddComponent<SpriteRenderer>();
+    if (particles) object.AddComponent<ParticleSystem>();
+    return object;
+  };
+  SceneObject& fx = child("Fx", root.transform(), false, true);
+  child("Inner", fx.transform(), true, false);
+  child("Both", root.transform(), true, true);
+  child("Hidden", root.transform(), true, false).SetActive(false);
+  child("Plain", root.transform(), false, false);
+  FadeGroup& group = root.AddComponent<FadeGroup>();
+  group.Reset();
+
+  std::vector<std::string> collected;
+  for (const auto& fade : group.AllFadedObject()) collected.push_back(fade->gameObject().name());
+  EXPECT_EQ(collected, (std::vector<std::string>{"Fx", "Inner", "Both"}));
+  SceneObject& both = group.transform().Find("Both")->gameObject();
+  EXPECT_NE(both.GetComponent<Vel_Package::FadeSpriteRenderer>(), nullptr);
+  EXPECT_EQ(both.GetComponent<FadeParticleRenderer>(), nullptr) << "a sprite comes first, one fade object a pass";
+  EXPECT_NE(group.transform().Find("Hidden")->gameObject().GetComponent<Vel_Package::FadeSpriteRenderer>(), nullptr)
+      << "authoring reaches inactive elements too";
 }
 
 TEST_F(FadeGroupTest, DestroyingTheGroupRemovesItsFadeObjects) {
