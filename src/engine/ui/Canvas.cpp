@@ -49,7 +49,13 @@ void DrawGraphic(Renderer& renderer, ViewId view, Graphic& graphic, const detail
     world.blend = local.blend;
     for (int i = 0; i < local.count; ++i)
       world.Add({glm::vec2(toWorld * glm::vec4(local[i].position, 0.0f, 1.0f)), local[i].uv});
-    if (state.clipped) world = ClipToRect(world, state.clip);
+    if (state.clipped) {
+      // A scrolling label inside a mask is mostly glyphs wholly out of view or wholly in it; only the
+      // ones across an edge need cutting.
+      const Rect bounds = PolygonBounds(world);
+      if (!Overlaps(bounds, state.clip)) continue;
+      if (!Encloses(state.clip, bounds)) world = ClipToRect(world, state.clip);
+    }
     const Color drawn = local.color ? local.color->WithAlpha(local.color->a * state.alpha) : color;
     if (!world.Empty()) DrawPolygon(renderer, view, world, z, drawn, texture, sortingOrder);
   }
@@ -124,8 +130,7 @@ void Canvas::DrawAll(Renderer& renderer) {
   std::vector<UIPolygon> scratch;
   for (Canvas* canvas : roots) {
     canvas->UpdateLayout();
-    std::optional<ViewId>& slot =
-        canvas->renderMode == RenderMode::ScreenSpaceOverlay ? overlayView : cameraView;
+    std::optional<ViewId>& slot = canvas->renderMode == RenderMode::ScreenSpaceOverlay ? overlayView : cameraView;
     if (!slot) {
       RenderView view = RenderView::Screen(screen.x, screen.y);
       view.depth = canvas->renderMode == RenderMode::ScreenSpaceOverlay ? kOverlayViewDepth : kCameraViewDepth;

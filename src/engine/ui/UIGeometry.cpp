@@ -39,6 +39,17 @@ UIPolygon ClipToRect(const UIPolygon& polygon, const Rect& rect) {
   return ClipHalfPlane(out, {0.0f, 1.0f}, rect.yMax());
 }
 
+Rect PolygonBounds(const UIPolygon& polygon) {
+  if (polygon.count == 0) return {};
+  glm::vec2 lo = polygon[0].position;
+  glm::vec2 hi = lo;
+  for (int i = 1; i < polygon.count; ++i) {
+    lo = glm::min(lo, polygon[i].position);
+    hi = glm::max(hi, polygon[i].position);
+  }
+  return Rect::MinMax(lo, hi);
+}
+
 float PolygonArea(const UIPolygon& polygon) {
   float twice = 0.0f;
   for (int i = 0; i < polygon.count; ++i) {
