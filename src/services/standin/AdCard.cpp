@@ -25,11 +25,11 @@ AdCard& AdCard::Create(engine::Transform& parent) {
   root.AddComponent<GameHold>();
   AdCard& card = root.AddComponent<AdCard>();
 
-  AddCardLabel(back, "Title", "Advertisement", {0.0f, 380.0f}, {500.0f, 60.0f}, 40.0f);
+  AddCardLabel(back, "Title", "Advertisement", {0.0f, 330.0f}, {500.0f, 60.0f}, 40.0f);
   // The poster: tapping the advert itself is a click.
-  engine::Button& poster = AddCardButton(back, "Your game here", {0.0f, 20.0f}, {440.0f, 520.0f}, kPoster);
+  engine::Button& poster = AddCardButton(back, "Your game here", {0.0f, -10.0f}, {440.0f, 520.0f}, kPoster, 40.0f);
   poster.onClick.AddListener(card, [&card] { card.onClicked.Invoke(); });
-  card._byline = &AddCardLabel(back, "Byline", "", {0.0f, -290.0f}, {500.0f, 40.0f}, 22.0f);
+  card._byline = &AddCardLabel(back, "Byline", "", {0.0f, -320.0f}, {500.0f, 40.0f}, 22.0f);
   card._countdown = &AddCardLabel(back, "Countdown", "", {-200.0f, 420.0f}, {100.0f, 60.0f}, 36.0f);
   engine::Button& close = AddCardButton(back, "Close", {190.0f, 420.0f}, {130.0f, 64.0f}, kCloseButton);
   close.onClick.AddListener(card, [&card] {

@@ -37,13 +37,13 @@ engine::Text& AddCardLabel(engine::Transform& parent, const std::string& name, c
 }
 
 engine::Button& AddCardButton(engine::Transform& parent, const std::string& label, glm::vec2 position, glm::vec2 size,
-                              engine::Color color) {
+                              engine::Color color, float fontSize) {
   engine::RectTransform& rect = engine::CreateUIObject(label, &parent);
   rect.SetSizeDelta(size);
   rect.SetAnchoredPosition(position);
   rect.gameObject().AddComponent<engine::UIImage>().color = color;
   auto& button = rect.gameObject().AddComponent<engine::Button>();
-  AddCardLabel(rect, "Label", label, {0.0f, 0.0f}, size, size.y * 0.45f);
+  AddCardLabel(rect, "Label", label, {0.0f, 0.0f}, size, fontSize);
   return button;
 }
 

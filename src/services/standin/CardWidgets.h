@@ -20,8 +20,8 @@ engine::RectTransform& CreateCardCanvas(const std::string& name, engine::Transfo
 // A label centred on position (layout units from the parent's centre).
 engine::Text& AddCardLabel(engine::Transform& parent, const std::string& name, const std::string& text,
                            glm::vec2 position, glm::vec2 size, float fontSize);
-// A plain coloured button with a centred label; the object is named after the label.
+// A plain coloured button with a centred label of fontSize; the object is named after the label.
 engine::Button& AddCardButton(engine::Transform& parent, const std::string& label, glm::vec2 position, glm::vec2 size,
-                              engine::Color color);
+                              engine::Color color, float fontSize = 28.0f);
 
 }  // namespace Ryzo::Scripts::Services
