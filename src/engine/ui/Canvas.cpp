@@ -42,7 +42,7 @@ void DrawGraphic(Renderer& renderer, ViewId view, Graphic& graphic, const detail
   graphic.PopulateGeometry(scratch);
   if (scratch.empty()) return;
   const TextureId texture = graphic.MainTexture(renderer);
-  const glm::mat4 toWorld = graphic.transform().localToWorldMatrix();
+  const glm::mat4& toWorld = state.toWorld;
   const float z = toWorld[3].z;
   for (const UIPolygon& local : scratch) {
     UIPolygon world;
