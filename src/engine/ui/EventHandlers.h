@@ -45,6 +45,14 @@ class IDragHandler {
   virtual void OnDrag(const PointerEventData& data) = 0;
 };
 
+class IDragDirectionFilter {
+ public:
+  virtual ~IDragDirectionFilter() = default;
+  // Whether a drag whose first motion is `direction` (screen pixels) is this handler's to take. One that
+  // declines leaves it to the nearest drag handler above that takes it (a pager around a list).
+  virtual bool TakesDragDirection(glm::vec2 direction) const = 0;
+};
+
 class IEndDragHandler {
  public:
   virtual ~IEndDragHandler() = default;

@@ -59,6 +59,34 @@ SceneObject* ExecuteHierarchy(SceneObject* start, Kind kind, Call call) {
   return handler;
 }
 
+// The drag handlers from start up through its parents, nearest first.
+std::vector<SceneObject*> DragChain(SceneObject* start) {
+  std::vector<SceneObject*> chain;
+  for (SceneObject* node = FindHandler<IDragHandler>(start, EventTriggerType::Drag); node;
+       node = FindHandler<IDragHandler>(node->parent(), EventTriggerType::Drag))
+    chain.push_back(node);
+  return chain;
+}
+
+bool TakesDirection(SceneObject& node, glm::vec2 direction) {
+  for (int i = 0; i < node.componentCount(); ++i) {
+    Component& component = node.GetComponentAt(i);
+    if (!Takes<IDragHandler>(component, EventTriggerType::Drag)) continue;
+    const auto* filter = dynamic_cast<const IDragDirectionFilter*>(&component);
+    if (!filter || filter->TakesDragDirection(direction)) return true;
+  }
+  return false;
+}
+
+// Of nested scroll views (a horizontal pager holding a vertical list), the nearest whose axis matches
+// the drag's first motion takes it; when none does, the nearest takes it anyway and moves along its own.
+SceneObject* DragTaker(SceneObject* start, glm::vec2 direction) {
+  const std::vector<SceneObject*> chain = DragChain(start);
+  for (SceneObject* node : chain)
+    if (TakesDirection(*node, direction)) return node;
+  return chain.empty() ? nullptr : chain.front();
+}
+
 SceneObject* ObjectUnder(glm::vec2 position) {
   Graphic* hit = EventSystem::RaycastTop(position);
   return hit ? &hit->gameObject() : nullptr;
@@ -178,10 +206,13 @@ void EventSystem::Press(Pointer& pointer, glm::vec2 position) {
   data.dragging = false;
   SceneObject* target = ObjectUnder(position);
   data.pointerCurrent = target;
-  SceneObject* drag = FindHandler<IDragHandler>(target, EventTriggerType::Drag);
-  data.pointerDrag = drag;
-  Execute<IInitializePotentialDragHandler>(drag, std::nullopt,
-                                           [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+  // Which of the nested drag handlers takes the drag is known once the pointer moves; each hears of
+  // the press (a list stops coasting under the finger).
+  const std::vector<SceneObject*> chain = DragChain(target);
+  data.pointerDrag = chain.empty() ? nullptr : chain.front();
+  for (SceneObject* drag : chain)
+    Execute<IInitializePotentialDragHandler>(
+        drag, std::nullopt, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
   SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
       target, EventTriggerType::PointerDown, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   // Something that only clicks still owns the press.
@@ -197,6 +228,8 @@ void EventSystem::Move(Pointer& pointer, glm::vec2 position) {
   SceneObject* drag = data.pointerDrag.Get();
   if (drag && !data.dragging &&
       glm::length(position - data.pressPosition) >= static_cast<float>(pixelDragThreshold)) {
+    drag = DragTaker(drag, position - data.pressPosition);
+    data.pointerDrag = drag;
     data.dragging = true;
     Execute<IBeginDragHandler>(drag, EventTriggerType::BeginDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     if (SceneObject* pressed = data.pointerPress.Get(); pressed != drag) {

@@ -3,7 +3,10 @@
 // the mouse buttons) and routes pointer events to the top-most raycast target under each pointer:
 // down, up and click to the nearest object up the hierarchy that takes them, drag begin, drag and drag
 // end to the nearest that takes drags (a scroll view) once the pointer moved pixelDragThreshold pixels.
-// A drag taken by another object than the pressed one cancels the press: it gets its up, never a click.
+// Of nested scroll views, the drag goes to the nearest whose axis matches that first motion (a swipe
+// across a vertical list inside a horizontal pager turns the page; the list never moves), and the
+// press reaches each of them. A drag taken by another object than the pressed one cancels the press:
+// it gets its up, never a click.
 //
 // Switching the component off stops all routing (screens do this while a list glides): pointers held
 // at that moment get their up and drag end without a click, and fingers already down when it comes

@@ -115,6 +115,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
   if (data.button != PointerButton::Left || !content || !LocalCursor(data.position, pointerStart_)) return;
   contentStart_ = content->anchoredPosition();
   dragging_ = true;
+  // Speed is measured from positions within this drag only: the content may have been moved by code since.
+  hasPrevious_ = false;
 }
 
 void ScrollRect::OnDrag(const PointerEventData& data) {
@@ -135,6 +137,14 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 void ScrollRect::OnEndDrag(const PointerEventData& data) {
   if (data.button != PointerButton::Left) return;
   dragging_ = false;
+}
+
+bool ScrollRect::TakesDragDirection(glm::vec2 direction) const {
+  const float across = std::abs(direction.x);
+  const float along = std::abs(direction.y);
+  if (horizontal && vertical) return true;
+  if (horizontal) return across >= along;
+  return vertical && along >= across;
 }
 
 void ScrollRect::LateUpdate() {

@@ -3,7 +3,8 @@
 // content keeps its velocity and slows down by decelerationRate (the fraction of speed left after one
 // second), and past either end it springs back (Elastic, over about `elasticity` seconds), stops
 // (Clamped) or goes on (Unrestricted). A press stops the momentum. Motion runs in LateUpdate on
-// unscaled time, so per-frame code that moves the content in Update is followed, not fought.
+// unscaled time, so per-frame code that moves the content in Update is followed, not fought. A view
+// that scrolls one way only leaves drags that start along the other axis to a scroll view around it.
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -20,7 +21,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IDragDirectionFilter {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -50,14 +52,17 @@ class ScrollRect : public Component,
   void OnBeginDrag(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
   void OnEndDrag(const PointerEventData& data) override;
+  // A view that scrolls one way only takes the drags that start mostly along its axis (ties included).
+  bool TakesDragDirection(glm::vec2 direction) const override;
 
  protected:
   void Awake() override;
   void OnDisable() override;
   void LateUpdate() override;
+  // The viewport, or the own rectangle when none is set.
+  RectTransform* View() const;
 
  private:
-  RectTransform* View() const;
   // Content bounds and view bounds in the viewport's local space; content grown to the view's size when
   // smaller, around its pivot, so a short list rests at its pivot's end.
   void Bounds(Rect& contentBounds, Rect& viewBounds) const;
