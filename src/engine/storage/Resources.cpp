@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -12,6 +13,12 @@ namespace {
 std::vector<fs::path>& TheRoots() {
   static std::vector<fs::path> roots;
   return roots;
+}
+
+// Every settings lookup reads the whole folder again; a broken file is still worth one line.
+std::set<std::string>& Reported() {
+  static std::set<std::string> lines;
+  return lines;
 }
 
 // Asset paths come from shipped data, but a path that climbs out of its root is never what an author meant.
@@ -28,22 +35,50 @@ bool HasExtension(const fs::path& file, std::span<const std::string_view> extens
 
 }  // namespace
 
-void Resources::SetRoots(std::vector<fs::path> roots) { TheRoots() = std::move(roots); }
+void Resources::SetRoots(std::vector<fs::path> roots) {
+  TheRoots() = std::move(roots);
+  Reported().clear();
+}
+
+void Resources::ReportError(const std::string& error) {
+  std::size_t start = 0;
+  while (start < error.size()) {
+    const std::size_t end = std::min(error.find('\n', start), error.size());
+    std::string line = error.substr(start, end - start);
+    if (Reported().insert(line).second) Debug::LogError(line);
+    start = end + 1;
+  }
+}
 
 const std::vector<fs::path>& Resources::Roots() { return TheRoots(); }
 
 std::optional<fs::path> Resources::FindFile(std::string_view path, std::span<const std::string_view> extensions) {
+  auto files = FindFiles(path, extensions);
+  if (files.empty()) return std::nullopt;
+  return files.front();
+}
+
+std::vector<fs::path> Resources::FindFiles(std::string_view path, std::span<const std::string_view> extensions) {
+  std::vector<fs::path> files;
   fs::path relative(path);
-  if (!IsInsideRoot(relative)) return std::nullopt;
-  bool named = std::ranges::any_of(extensions, [&](std::string_view e) { return !e.empty() && path.ends_with(e); });
+  if (!IsInsideRoot(relative)) return files;
+  // No extensions: the path names the file whole.
+  bool named = extensions.empty() ||
+               std::ranges::any_of(extensions, [&](std::string_view e) { return !e.empty() && path.ends_with(e); });
   for (const fs::path& root : TheRoots()) {
-    if (named && Files::Exists(root / relative)) return root / relative;
+    if (named && Files::Exists(root / relative)) {
+      files.push_back(root / relative);
+      continue;
+    }
     for (std::string_view extension : extensions) {
       fs::path candidate = root / (std::string(path) + std::string(extension));
-      if (Files::Exists(candidate)) return candidate;
+      if (Files::Exists(candidate)) {
+        files.push_back(std::move(candidate));
+        break;
+      }
     }
   }
-  return std::nullopt;
+  return files;
 }
 
 std::vector<std::pair<std::string, fs::path>> Resources::ListFiles(std::string_view folder,

@@ -1,7 +1,9 @@
 #pragma once
 // The built-in assets. Paths are relative ("Songs/Neon Tide - Kaiyo Lane"), without extension: the type
 // asked for picks the extensions (AssetLoader<T>). Roots are searched in order and the first root holding
-// a path wins, so the source assets and the build tree's generated ones read as one folder.
+// a path wins, so a folder laid over the shipped assets and the build tree's generated ones read as one
+// folder. A file that does not decode is reported once per run, one error line naming it, and the same
+// path in a later root is used instead (an --assets folder's broken copy falls back to the shipped one).
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@ struct LoadedAsset {
 
 class Resources {
  public:
+  // Also forgets which broken files were reported.
   static void SetRoots(std::vector<std::filesystem::path> roots);
   static const std::vector<std::filesystem::path>& Roots();
 
@@ -36,13 +39,16 @@ class Resources {
   static std::optional<std::filesystem::path> Find(std::string_view path) {
     return FindFile(path, AssetLoader<T>::Extensions());
   }
+  // Every file an asset path resolves to, one a root at most, first root first.
+  static std::vector<std::filesystem::path> FindFiles(std::string_view path,
+                                                      std::span<const std::string_view> extensions);
 
-  // At once, on the calling thread. A file that does not decode logs one error line and yields none.
+  // At once, on the calling thread. None when no root holds a file that decodes.
   template <class T>
   static std::optional<T> Load(std::string_view path) {
     std::string error;
-    auto value = LoadFrom<T>(Find<T>(path), path, error);
-    if (!error.empty()) Debug::LogError(error);
+    auto value = LoadFirst<T>(FindFiles(path, AssetLoader<T>::Extensions()), path, error);
+    if (!error.empty()) ReportError(error);
     return value;
   }
 
@@ -51,16 +57,16 @@ class Resources {
   template <class T>
   static std::shared_ptr<AsyncLoad<T>> LoadAsync(std::string_view path,
                                                  std::function<void(AsyncLoad<T>&)> onDone = {}) {
-    auto file = Find<T>(path);
+    auto files = FindFiles(path, AssetLoader<T>::Extensions());
     std::string name(path);
     return BackgroundLoads::Start<T>(
-        [file, name](LoadHandle& load, std::string& error) {
-          auto value = LoadFrom<T>(file, name, error);
+        [files = std::move(files), name](LoadHandle& load, std::string& error) {
+          auto value = LoadFirst<T>(files, name, error);
           load.SetProgress(1.0f);
           return value;
         },
         [onDone = std::move(onDone)](AsyncLoad<T>& load) {
-          if (!load.Error().empty()) Debug::LogError(load.Error());
+          if (!load.Error().empty()) ReportError(load.Error());
           if (onDone) onDone(load);
         });
   }
@@ -72,9 +78,9 @@ class Resources {
     std::vector<LoadedAsset<T>> loaded;
     for (const auto& [relative, file] : ListFiles(folder, AssetLoader<T>::Extensions(), withSubfolders)) {
       std::string error;
-      if (auto value = LoadFrom<T>(file, relative, error))
+      if (auto value = LoadFirst<T>(FindFiles(relative, {}), relative, error))
         loaded.push_back({relative, file.stem().string(), std::move(*value)});
-      if (!error.empty()) Debug::LogError(error);
+      if (!error.empty()) ReportError(error);
     }
     return loaded;
   }
@@ -85,6 +91,21 @@ class Resources {
       std::string_view folder, std::span<const std::string_view> extensions, bool withSubfolders = true);
 
  private:
+  // The first of the files that decodes; error holds the lines of those that did not, one a line.
+  template <class T>
+  static std::optional<T> LoadFirst(const std::vector<std::filesystem::path>& files, std::string_view path,
+                                    std::string& error) {
+    for (const std::filesystem::path& file : files) {
+      std::string problem;
+      auto value = LoadFrom<T>(file, path, problem);
+      if (!problem.empty()) error += (error.empty() ? "" : "\n") + problem;
+      if (value) return value;
+    }
+    return std::nullopt;
+  }
+  // Logs each line of LoadFirst's error once until the roots change.
+  static void ReportError(const std::string& error);
+
   template <class T>
   static std::optional<T> LoadFrom(const std::optional<std::filesystem::path>& file, std::string_view path,
                                    std::string& error) {

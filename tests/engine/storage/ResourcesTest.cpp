@@ -85,13 +85,14 @@ TEST_F(ResourcesTest, DataAssetsLoadAsJsonOrTypedRecords) {
 
 TEST_F(ResourcesTest, BadDataAssetLogsOneLineNamingFileAndProblemAndYieldsNone) {
   source.Write("Songs/Typeless.json", R"({"assetID": "no kind"})");
+  source.Write("Songs/BrokenToo.json", R"([1, )");
   struct Case {
     const char* path;
     const char* problem;
     bool typed;
   } cases[] = {
       {"Songs/Broken", "parse error", false},
-      {"Songs/Broken", "parse error", true},
+      {"Songs/BrokenToo", "parse error", true},
       {"Songs/Typeless", "musicKind", true},
   };
   for (const auto& c : cases) {
@@ -104,6 +105,28 @@ TEST_F(ResourcesTest, BadDataAssetLogsOneLineNamingFileAndProblemAndYieldsNone) 
     EXPECT_NE(log.Errors()[0].find(std::string(c.path) + ".json"), std::string::npos) << log.Errors()[0];
     EXPECT_NE(log.Errors()[0].find(c.problem), std::string::npos) << log.Errors()[0];
   }
+}
+
+TEST_F(ResourcesTest, ABrokenFileIsOneLineHoweverOftenReadAndTheNextRootsCopyStandsIn) {
+  TestFolder over;
+  over.Write("Songs/b.json", R"({"assetID": )");
+  over.Write("Songs/Broken.json", R"({"assetID": "mended", "musicKind": 2})");
+  engine::Resources::SetRoots({over.Path(), source.Path(), generated.Path()});
+  LogCapture log;
+  for (int pass = 0; pass < 3; ++pass) {
+    auto songs = engine::Resources::LoadAll<SongFields>("Songs");
+    std::vector<std::string> ids;
+    for (const auto& song : songs) ids.push_back(song.path + "=" + song.asset.assetID);
+    EXPECT_EQ(ids, (std::vector<std::string>{"Songs/Broken.json=mended", "Songs/Drafts/c.json=Cedar - Ove",
+                                             "Songs/a.json=Amber - Nils", "Songs/b.json=Neon Tide - Kaiyo Lane",
+                                             "Songs/z.json=Zinc - Ro"}))
+        << "the overlay's broken copy gives way to the shipped one; its good file wins";
+    auto single = engine::Resources::Load<SongFields>("Songs/b");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->assetID, "Neon Tide - Kaiyo Lane");
+  }
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("Songs/b.json"), std::string::npos) << log.Errors()[0];
 }
 
 TEST_F(ResourcesTest, LoadAllUnitesRootsSortedByPathAndSkipsBadFiles) {
