@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "manager/SceneLoader.h"
 #include "services/ServiceNotices.h"
 
 namespace Ryzo::Scripts::Services {
@@ -209,10 +209,9 @@ void AdsManager::OnApplicationPause(bool paused) {
   // A full-screen advert pauses the game on a phone; the resume that ends it is no return from elsewhere.
   const bool ownAdvert = _advertAtPause || _rewardShowing || _appOpenShowing;
   _advertAtPause = false;
-  if (ownAdvert || IsRunActive()) return;
+  // Nor does one break into a run.
+  if (ownAdvert || Manager::SceneLoader::IsGameplayPresent()) return;
   ShowAdIfReady();
 }
-
-bool AdsManager::IsRunActive() { return engine::SceneManager::GetSceneByName(kRunSceneName) != nullptr; }
 
 }  // namespace Ryzo::Scripts::Services

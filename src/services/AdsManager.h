@@ -21,8 +21,6 @@ class AdsManager : public engine::Component {
   // A hidden callback may come before the reward callback: the result waits this long (unscaled seconds)
   // for the reward before the advert counts as closed early.
   static constexpr float kRewardGraceSeconds = 1.0f;
-  // The run's scene: no app-open advert interrupts it.
-  static constexpr std::string_view kRunSceneName = "Gameplay Scene";
 
   // Settings: the platform's SDK key (86 characters) and the two ad units (16 hexadecimal characters).
   std::string sdkKey = "pulsehop-stand-in-sdk-key-000000000000000000000000000000000000000000000000000000000000";
@@ -74,7 +72,6 @@ class AdsManager : public engine::Component {
   engine::Routine RetryLoad(float delaySeconds);
   // Hands out the result of the rewarded advert on screen, once.
   void DeliverReward(bool completed);
-  static bool IsRunActive();
 
   bool _rewardShowing = false;   // a rewarded advert was shown and its result is not yet delivered
   double _rewardClosedAt = 0.0;  // unscaled seconds since start, when it was hidden

@@ -38,9 +38,15 @@ void AnalyticsManager::FetchDataAsync() {
 
 void AnalyticsManager::FetchComplete(TaskOutcome task) {
   switch (task) {
-    case TaskOutcome::Canceled: engine::Debug::Log("Fetch canceled."); break;
-    case TaskOutcome::Faulted: engine::Debug::Log("Fetch encountered an error."); break;
-    case TaskOutcome::Completed: engine::Debug::Log("Fetch completed successfully!"); break;
+    case TaskOutcome::Canceled:
+      engine::Debug::Log("Fetch canceled.");
+      break;
+    case TaskOutcome::Faulted:
+      engine::Debug::Log("Fetch encountered an error.");
+      break;
+    case TaskOutcome::Completed:
+      engine::Debug::Log("Fetch completed successfully!");
+      break;
   }
   const ConfigInfo& info = service->Info();
   switch (info.lastFetchStatus) {
@@ -56,7 +62,9 @@ void AnalyticsManager::FetchComplete(TaskOutcome task) {
         engine::Debug::Log("Fetch failed for unknown reason");
       }
       break;
-    case LastFetchStatus::Pending: engine::Debug::Log("Latest Fetch call still pending."); break;
+    case LastFetchStatus::Pending:
+      engine::Debug::Log("Latest Fetch call still pending.");
+      break;
   }
 }
 

@@ -16,9 +16,12 @@ namespace Ryzo::Scripts::Services {
 enum class DependencyStatus { Available, UnavailableMissing, UnavailableOther };
 constexpr std::string_view DependencyStatusName(DependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailableOther: break;
+    case DependencyStatus::Available:
+      return "Available";
+    case DependencyStatus::UnavailableMissing:
+      return "UnavailableMissing";
+    case DependencyStatus::UnavailableOther:
+      break;
   }
   return "UnavailableOther";
 }

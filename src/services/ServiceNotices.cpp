@@ -29,20 +29,27 @@ engine::UIEvent<std::string_view>& ConsentFinished() {
 
 std::string_view FormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::AppOpen: return "app_open";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Banner: break;
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::AppOpen:
+      return "app_open";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Banner:
+      break;
   }
   return "banner";
 }
 
 std::string_view ConsentStatusName(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::Accepted: return "accepted";
-    case ConsentStatus::Declined: return "declined";
+    case ConsentStatus::Accepted:
+      return "accepted";
+    case ConsentStatus::Declined:
+      return "declined";
     case ConsentStatus::Required:
-    case ConsentStatus::Unknown: break;
+    case ConsentStatus::Unknown:
+      break;
   }
   return "unknown";
 }

@@ -30,10 +30,12 @@ ConsentDialog& ConsentDialog::Create(engine::Transform& parent) {
                                     "from this device to choose the adverts you see? You can play either way.",
                                     {0.0f, 40.0f}, {420.0f, 180.0f}, 22.0f);
   body.lineSpacing = 1.2f;
-  AddCardButton(panel, "Accept", {0.0f, -100.0f}, {380.0f, 64.0f}, kAccept)
-      .onClick.AddListener(dialog, [&dialog] { dialog.Answer(true); });
-  AddCardButton(panel, "Decline", {0.0f, -180.0f}, {380.0f, 64.0f}, kDecline)
-      .onClick.AddListener(dialog, [&dialog] { dialog.Answer(false); });
+  AddCardButton(panel, "Accept", {0.0f, -100.0f}, {380.0f, 64.0f}, kAccept).onClick.AddListener(dialog, [&dialog] {
+    dialog.Answer(true);
+  });
+  AddCardButton(panel, "Decline", {0.0f, -180.0f}, {380.0f, 64.0f}, kDecline).onClick.AddListener(dialog, [&dialog] {
+    dialog.Answer(false);
+  });
   return dialog;
 }
 

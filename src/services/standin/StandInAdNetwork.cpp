@@ -62,7 +62,8 @@ AdInfo StandInAdNetwork::InfoOf(const Slot& slot) const {
 
 void StandInAdNetwork::Load(Slot& slot, const std::string& unit) {
   if (!_initialized) {
-    if (slot.format == AdFormat::Rewarded) _queue.Post(0.0f, [this, unit] { onRewardedAdLoadFailed.Invoke(unit, kNotInitialized); });
+    if (slot.format == AdFormat::Rewarded)
+      _queue.Post(0.0f, [this, unit] { onRewardedAdLoadFailed.Invoke(unit, kNotInitialized); });
     return;
   }
   if (slot.state != State::Idle) return;
@@ -82,7 +83,8 @@ void StandInAdNetwork::FinishLoad(Slot& slot, const LoadOutcome& outcome) {
     return;
   }
   slot.state = State::Idle;
-  if (rewarded) onRewardedAdLoadFailed.Invoke(slot.unit, outcome.kind == LoadOutcome::Kind::NoFill ? kNoFill : kNetworkError);
+  if (rewarded)
+    onRewardedAdLoadFailed.Invoke(slot.unit, outcome.kind == LoadOutcome::Kind::NoFill ? kNoFill : kNetworkError);
 }
 
 bool StandInAdNetwork::IsReady(const Slot& slot, const std::string& unit) const {

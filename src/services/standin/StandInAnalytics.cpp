@@ -53,7 +53,8 @@ void StandInAnalytics::FetchAsync(std::function<void(TaskOutcome)> onDone) {
 TaskOutcome StandInAnalytics::Fetch() {
   _info = {};
   switch (scenario.fetch) {
-    case FetchOutcome::Pending: return TaskOutcome::Completed;
+    case FetchOutcome::Pending:
+      return TaskOutcome::Completed;
     case FetchOutcome::Canceled:
       _info.lastFetchStatus = LastFetchStatus::Failure;
       return TaskOutcome::Canceled;
@@ -65,7 +66,8 @@ TaskOutcome StandInAnalytics::Fetch() {
       _info.lastFetchFailureReason = FetchFailureReason::Throttled;
       _info.throttledEndTime = UtcStamp(std::chrono::system_clock::now() + std::chrono::seconds(kThrottleSeconds));
       return TaskOutcome::Faulted;
-    case FetchOutcome::Success: break;
+    case FetchOutcome::Success:
+      break;
   }
   const std::filesystem::path file = RemoteConfigPath();
   json values = json::object();

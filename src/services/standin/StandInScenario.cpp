@@ -24,9 +24,11 @@ constexpr std::pair<std::string_view, RewardOrder> kOrders[] = {{"reward_first",
                                                                 {"hidden_first", RewardOrder::HiddenFirst}};
 constexpr std::pair<std::string_view, bool> kFails[] = {{"ok", false}, {"error", true}};
 constexpr std::pair<std::string_view, bool> kAvailable[] = {{"available", true}, {"missing", false}};
-constexpr std::pair<std::string_view, FetchOutcome> kFetches[] = {
-    {"success", FetchOutcome::Success}, {"failure", FetchOutcome::Failure}, {"throttled", FetchOutcome::Throttled},
-    {"pending", FetchOutcome::Pending}, {"canceled", FetchOutcome::Canceled}};
+constexpr std::pair<std::string_view, FetchOutcome> kFetches[] = {{"success", FetchOutcome::Success},
+                                                                  {"failure", FetchOutcome::Failure},
+                                                                  {"throttled", FetchOutcome::Throttled},
+                                                                  {"pending", FetchOutcome::Pending},
+                                                                  {"canceled", FetchOutcome::Canceled}};
 
 // Reads the scenario, keeping the first problem with the path where it was found.
 class Reader {
@@ -99,7 +101,8 @@ class Reader {
   void List(const json& value, const std::string& path, std::vector<T>& out, F readItem) {
     if (!value.is_array() || value.empty()) return Fail(path, "expected a list of at least one outcome");
     out.assign(value.size(), T{});
-    for (std::size_t i = 0; i < value.size() && Ok(); ++i) readItem(value[i], path + "[" + std::to_string(i) + "]", out[i]);
+    for (std::size_t i = 0; i < value.size() && Ok(); ++i)
+      readItem(value[i], path + "[" + std::to_string(i) + "]", out[i]);
   }
 
   void Format(const json& value, const std::string& path, FormatScenario& out) {
@@ -108,9 +111,10 @@ class Reader {
       List(value["load"], path + ".load", out.loads,
            [this](const json& item, const std::string& at, LoadOutcome& load) { Load(item, at, load); });
     if (value.contains("show"))
-      List(value["show"], path + ".show", out.shows, [this](const json& item, const std::string& at, ShowOutcome& show) {
-        Word(item, at, Names<ShowOutcome>(kShows), show);
-      });
+      List(value["show"], path + ".show", out.shows,
+           [this](const json& item, const std::string& at, ShowOutcome& show) {
+             Word(item, at, Names<ShowOutcome>(kShows), show);
+           });
     if (value.contains("rewardOrder"))
       Word(value["rewardOrder"], path + ".rewardOrder", Names<RewardOrder>(kOrders), out.rewardOrder);
     if (value.contains("seconds")) Seconds(value["seconds"], path + ".seconds", out.advertSeconds);
@@ -159,7 +163,8 @@ ScenarioLoad LoadScenarioFile(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   ScenarioLoad load = ParseScenario(text.str());
-  if (!load.scenario) load.error.replace(0, std::string_view("services scenario").size(), "services scenario " + file.string());
+  if (!load.scenario)
+    load.error.replace(0, std::string_view("services scenario").size(), "services scenario " + file.string());
   return load;
 }
 

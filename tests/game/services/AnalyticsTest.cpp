@@ -32,8 +32,8 @@ TEST_F(AnalyticsTest, RewardedImpressionLogsAdImpressionWithItsSixParametersInOr
       "ad_format": "REWARDED", "value": 0.0125, "currency": "USD"})");
   EXPECT_EQ(lines[0]["parameters"], expected);  // ordered_json compares the order too
   EXPECT_TRUE(lines[0]["parameters"]["value"].is_number_float());
-  EXPECT_TRUE(std::regex_match(lines[0]["time"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_TRUE(
+      std::regex_match(lines[0]["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
   EXPECT_EQ(lines[0].begin().key(), "time");
 }
 
@@ -63,13 +63,25 @@ TEST_F(AnalyticsTest, FetchOutcomesDecideRateTypeAndTheirLogLines) {
       {"success", "{}", R"({"game_rate_dialog": 1})", {"Fetching data...", "Fetch completed successfully!"}, 1},
       {"success, value as text", "{}", R"({"game_rate_dialog": "1"})", {"Fetch completed successfully!"}, 1},
       {"success without the value", "{}", nullptr, {"Fetch completed successfully!"}, 0},
-      {"failure", R"({"analytics": {"fetch": "failure"}})", R"({"game_rate_dialog": 1})",
-       {"Fetch encountered an error.", "Fetch failed for unknown reason"}, 7},
-      {"canceled", R"({"analytics": {"fetch": "canceled"}})", R"({"game_rate_dialog": 1})",
-       {"Fetch canceled.", "Fetch failed for unknown reason"}, 7},
-      {"pending", R"({"analytics": {"fetch": "pending"}})", R"({"game_rate_dialog": 1})",
-       {"Fetch completed successfully!", "Latest Fetch call still pending."}, 7},
-      {"broken remote file", "{}", "{\"game_rate_dialog\": ", {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+      {"failure",
+       R"({"analytics": {"fetch": "failure"}})",
+       R"({"game_rate_dialog": 1})",
+       {"Fetch encountered an error.", "Fetch failed for unknown reason"},
+       7},
+      {"canceled",
+       R"({"analytics": {"fetch": "canceled"}})",
+       R"({"game_rate_dialog": 1})",
+       {"Fetch canceled.", "Fetch failed for unknown reason"},
+       7},
+      {"pending",
+       R"({"analytics": {"fetch": "pending"}})",
+       R"({"game_rate_dialog": 1})",
+       {"Fetch completed successfully!", "Latest Fetch call still pending."},
+       7},
+      {"broken remote file",
+       "{}",
+       "{\"game_rate_dialog\": ",
+       {"Fetch encountered an error.", "Fetch failed for unknown reason"},
        7},
   };
   for (const Case& c : cases) {

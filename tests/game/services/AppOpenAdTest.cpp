@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "manager/SceneLoader.h"
 
 namespace servicestest {
 namespace {
@@ -67,13 +68,14 @@ TEST_F(AppOpenAdTest, TheResumeThatEndsOurOwnAdvertShowsNoAppOpenAdvert) {
 }
 
 TEST_F(AppOpenAdTest, NoAppOpenAdvertInTheMiddleOfARun) {
-  engine::SceneManager::RegisterScene(std::string(AdsManager::kRunSceneName), [](engine::Scene&) {});
+  using Ryzo::Scripts::Manager::SceneLoader;
+  engine::SceneManager::RegisterScene(std::string(SceneLoader::GameplaySceneMap), [](engine::Scene&) {});
   StartReady();
-  engine::SceneManager::LoadScene(AdsManager::kRunSceneName, engine::LoadSceneMode::Additive);
+  engine::SceneManager::LoadScene(SceneLoader::GameplaySceneMap, engine::LoadSceneMode::Additive);
   Frames(2);
   LeaveAndReturn();
   EXPECT_FALSE(card().IsShowing());
-  engine::SceneManager::UnloadSceneAsync(AdsManager::kRunSceneName);
+  engine::SceneManager::UnloadSceneAsync(SceneLoader::GameplaySceneMap);
   Run(0.5);
   LeaveAndReturn();
   EXPECT_TRUE(card().IsShowing());

@@ -39,13 +39,16 @@ void ServicesTest::NewApplication() {
   app.emplace();
   engine::SceneObject::Create("EventSystem").AddComponent<engine::EventSystem>();
   auto& owner = engine::SceneObject::Create("Trace").AddComponent<TraceOwner>();
-  AdRequested().AddListener(owner, [this](std::string_view format) { trace.push_back("ad.request " + std::string(format)); });
+  AdRequested().AddListener(owner,
+                            [this](std::string_view format) { trace.push_back("ad.request " + std::string(format)); });
   AdShown().AddListener(owner, [this](std::string_view format) { trace.push_back("ad.show " + std::string(format)); });
   AdResult().AddListener(owner, [this](std::string_view format, bool completed) {
     trace.push_back("ad.result " + std::string(format) + (completed ? " 1" : " 0"));
   });
-  AnalyticsLogged().AddListener(owner, [this](std::string_view name) { trace.push_back("analytics " + std::string(name)); });
-  ConsentFinished().AddListener(owner, [this](std::string_view status) { trace.push_back("consent " + std::string(status)); });
+  AnalyticsLogged().AddListener(owner,
+                                [this](std::string_view name) { trace.push_back("analytics " + std::string(name)); });
+  ConsentFinished().AddListener(owner,
+                                [this](std::string_view status) { trace.push_back("consent " + std::string(status)); });
 }
 
 ServicesObject& ServicesTest::Start(const StandInScenario& scenario, bool consentGiven) {

@@ -49,11 +49,9 @@ TEST_F(ShowBannerTest, TheStripShowsOnlyWhenTheProbeGetsABody) {
     bool connected;
   };
   const Case cases[] = {
-      {server.Url("/page"), true},
-      {server.Url("/slow"), true},
-      {server.Url("/empty"), false},
-      {server.Url("/missing"), false},  // an error status is no connection
-      {"http://127.0.0.1:9/", false},   // nothing listens
+      {server.Url("/page"), true},    {server.Url("/slow"), true},
+      {server.Url("/empty"), false},  {server.Url("/missing"), false},  // an error status is no connection
+      {"http://127.0.0.1:9/", false},                                   // nothing listens
   };
   Start();
   for (const Case& c : cases) {
