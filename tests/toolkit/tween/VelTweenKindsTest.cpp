@@ -1,10 +1,13 @@
 // Each tween kind animates its own property: the start value at once when idle, linear values on the way,
 // the end value on time, and back again in reverse.
+#include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec4.hpp>
 
 #include "TweenComponentFixture.h"
+#include "engine/core/Rotation.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIImage.h"
 #include "toolkit/tween/VelTweenAlpha.h"
@@ -187,6 +190,31 @@ TEST_F(TweenComponentTest, ReplayMidwayContinuesFromTheCurrentValue) {
   EXPECT_NEAR(group.alpha, 0.75f, 1e-3f);
   Run(0.5);
   EXPECT_FLOAT_EQ(group.alpha, 1.0f);
+}
+
+// An endless forward loop turns the Euler angles themselves; every other pass slerps to the end rotation.
+TEST_F(TweenComponentTest, RotationShapeDependsOnTheStyle) {
+  const glm::vec3 end{90.0f, 90.0f, 0.0f};
+  const glm::quat euler = engine::EulerDegrees(end * 0.5f);
+  const glm::quat arc = glm::slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), engine::EulerDegrees(end), 0.5f);
+  ASSERT_LT(std::abs(glm::dot(euler, arc)), 0.999f) << "the two shapes must differ half way";
+  struct Case {
+    Style style;
+    glm::quat expected;
+  } cases[] = {
+      {Style::Loop, euler},
+      {Style::Once, arc},
+      {Style::LoopWithCount, arc},
+  };
+  for (const Case& c : cases) {
+    auto& tween = Make<VelTweenRotation>();
+    tween.to = end;
+    tween.styleForward = c.style;
+    tween.PlayForward();
+    Run(0.5);
+    EXPECT_GT(std::abs(glm::dot(tween.mainTarget->localRotation(), c.expected)), 0.9999f)
+        << "style " << static_cast<int>(c.style);
+  }
 }
 
 TEST_F(TweenComponentTest, ReverseIncrementalMovesOnByOneMoreStep) {
