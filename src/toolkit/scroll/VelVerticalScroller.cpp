@@ -7,11 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/tween/TweenEngine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
-#include "toolkit/ui/VelBaseUIController.h"
 
 namespace Vel_Package {
 namespace {
@@ -82,37 +80,21 @@ void VelVerticalScroller::SnapToElement(int element) {
 }
 
 void VelVerticalScroller::SnapSlowly(int element) {
-  // The newer glide takes the input block over: no notice from the old one, which would let a tap through.
-  _snapToElement.OnKill(nullptr);
-  _snapToElement.Kill();
   _snapping = true;
   RectTransform* panel = ScrollingPanel();
   // Before the first focus step there is no nominal position to start from: start where the content is.
   const float from =
       _focusedElementIndex >= 0 ? FocusPosition(_focusedElementIndex) : (panel ? panel->anchoredPosition().y : 0.0f);
   const engine::Ref<VelVerticalScroller> self(*this);
-  // Shared with the glide's callbacks, which may outlive this component.
-  const std::shared_ptr<bool> blocked = _inputBlocked;
-  const auto release = [self, blocked] {
-    if (self) self->_snapping = false;
-    if (!*blocked) return;
-    *blocked = false;
-    VelBaseUIController::SetEventSystemValue(true);
-  };
-  _snapToElement = engine::tween::TweenEngine::Main()
-                       .FromTo<float>(from, FocusPosition(element), kGlideSeconds,
-                                      [this](float y) {
-                                        // The owner check runs before every step: this is alive here.
-                                        if (RectTransform* content = ScrollingPanel())
-                                          content->SetAnchoredPosition({content->anchoredPosition().x, y});
-                                      })
-                       .SetOwner(*this)
-                       .OnStart([blocked] {
-                         *blocked = true;
-                         VelBaseUIController::SetEventSystemValue(false);
-                       })
-                       .OnComplete(release)
-                       .OnKill(release);
+  _snapToElement.Start(
+      *this, from, FocusPosition(element), kGlideSeconds,
+      [this](float y) {
+        // The glide stops with this component: this is alive here.
+        if (RectTransform* content = ScrollingPanel()) content->SetAnchoredPosition({content->anchoredPosition().x, y});
+      },
+      [self] {
+        if (self) self->_snapping = false;
+      });
 }
 
 void VelVerticalScroller::Update() {

@@ -5,13 +5,12 @@
 // screen pulls the focused element onto the centre. SnapSlowly glides to an element while the UI
 // ignores input; input comes back when the glide completes or dies in any other way.
 #include <glm/vec2.hpp>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/UIEvent.h"
+#include "toolkit/scroll/VelScrollGlide.h"
 
 namespace engine {
 class RectTransform;
@@ -78,9 +77,7 @@ class VelVerticalScroller : public engine::Component {
   std::vector<float> _distance;        // its absolute value
   bool _isInitialize = false;
   bool _snapping = false;
-  engine::tween::Tween _snapToElement;
-  // Set while a glide of this scroller holds the UI's input off; shared with the glides' callbacks.
-  std::shared_ptr<bool> _inputBlocked = std::make_shared<bool>(false);
+  VelScrollGlide _snapToElement;
 };
 
 }  // namespace Vel_Package
