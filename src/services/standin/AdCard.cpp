@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UIImage.h"
 #include "services/standin/CardWidgets.h"
-#include "services/standin/GameHold.h"
 
 namespace Ryzo::Scripts::Services {
 namespace {
@@ -20,10 +19,7 @@ constexpr engine::Color kCloseButton{0.3f, 0.3f, 0.34f, 1.0f};
 }  // namespace
 
 AdCard& AdCard::Create(engine::Transform& parent) {
-  engine::RectTransform& back = CreateCardCanvas("Advert Card", parent, kBackdrop);
-  engine::SceneObject& root = *back.gameObject().parent();
-  root.AddComponent<GameHold>();
-  AdCard& card = root.AddComponent<AdCard>();
+  const auto [card, back] = CreateCard<AdCard>("Advert Card", parent, kBackdrop);
 
   AddCardLabel(back, "Title", "Advertisement", {0.0f, 330.0f}, {500.0f, 60.0f}, 40.0f);
   // The poster: tapping the advert itself is a click.

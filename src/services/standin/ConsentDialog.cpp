@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UIImage.h"
 #include "services/standin/CardWidgets.h"
-#include "services/standin/GameHold.h"
 
 namespace Ryzo::Scripts::Services {
 namespace {
@@ -16,10 +15,7 @@ constexpr engine::Color kDecline{0.35f, 0.35f, 0.4f, 1.0f};
 }  // namespace
 
 ConsentDialog& ConsentDialog::Create(engine::Transform& parent) {
-  engine::RectTransform& back = CreateCardCanvas("Consent Dialog", parent, kDim);
-  engine::SceneObject& root = *back.gameObject().parent();
-  root.AddComponent<GameHold>();
-  ConsentDialog& dialog = root.AddComponent<ConsentDialog>();
+  const auto [dialog, back] = CreateCard<ConsentDialog>("Consent Dialog", parent, kDim);
 
   engine::RectTransform& panel = engine::CreateUIObject("Panel", &back);
   panel.SetSizeDelta({480.0f, 460.0f});
