@@ -3,7 +3,6 @@
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
-#include "engine/core/Assert.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/particles/ParticleSystem.h"
@@ -15,14 +14,16 @@ namespace engine {
 
 void UIParticleSystem::Awake() {
   Graphic::Awake();
-  auto* own = gameObject().GetComponent<ParticleSystem>();
-  if (!own) own = &gameObject().AddComponent<ParticleSystem>();
-  own->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
+  system();
 }
 
-ParticleSystem& UIParticleSystem::system() const {
+ParticleSystem& UIParticleSystem::system() {
   auto* own = gameObject().GetComponent<ParticleSystem>();
-  PH_ASSERT(own, "a UI particle system gets its particle system when it wakes");
+  if (!own) own = &gameObject().AddComponent<ParticleSystem>();
+  if (!_placedLocally) {
+    own->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
+    _placedLocally = true;
+  }
   return *own;
 }
 

@@ -111,6 +111,23 @@ TEST_F(UIParticleSystemTest, EmitsAndMovesInLayoutUnitsAndTravelsWithItsElement)
   EXPECT_NEAR(QuadBounds(0).center().y, 480.0f + 50.0f + 25.0f, 1e-2f);
 }
 
+TEST_F(UIParticleSystemTest, CanBeSetUpBeforeItsObjectIsEverActive) {
+  RectTransform& hidden = Element("hidden screen", {0, 0}, {100, 100});
+  hidden.gameObject().SetActive(false);
+  UIParticleSystem& effect = Element("effect", {0, 0}, {10, 10}, &hidden).gameObject().AddComponent<UIParticleSystem>();
+  effect.system().main.startSpeed = 0.0f;
+  effect.system().main.startSize = 60.0f;
+  hidden.gameObject().SetActive(true);
+  EXPECT_EQ(effect.gameObject().GetComponents<ParticleSystem>().size(), 1u);
+  EXPECT_EQ(effect.system().main.simulationSpace, ParticleSystem::SimulationSpace::Local);
+  effect.system().Emit(1);
+  effect.system().Simulate(0.5f);  // past its fade-in
+  Draw();
+  ASSERT_EQ(QuadCount(), 1);
+  EXPECT_NEAR(QuadBounds(0).center().x, 540.0f, 1e-2f);
+  EXPECT_NEAR(QuadBounds(0).width, 60.0f, 1e-2f);
+}
+
 TEST_F(UIParticleSystemTest, InWorldSpaceParticlesStayWhereTheyWereBornOnTheScreen) {
   engine::Screen::SetSize(540, 960);
   UIParticleSystem& effect = Effect({0, 0});
