@@ -4,9 +4,9 @@
 // graphic. It puts the system in its object's local space, so positions, sizes and speeds are the
 // canvas's layout units and the effect moves, scales and scrolls with its element. Switched to world
 // space, its particles stay where they were born on the screen as the element moves (a trail); their
-// positions and speeds are then screen pixels. Its look (texture,
-// size and fade over life, drift) is the ParticleArt on the same object, if any; otherwise soft glows
-// drawn additively. The graphic's colour multiplies every particle's. It takes no pointer by default.
+// positions and speeds are then screen pixels. Its look (texture, size and fade over life, drift) is
+// the ParticleArt on the same object, if any; otherwise soft glows drawn additively. The graphic's
+// colour multiplies every particle's. It takes no pointer by default.
 #include <vector>
 
 #include "engine/ui/Graphic.h"
