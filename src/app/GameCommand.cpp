@@ -1,36 +1,103 @@
-// `pulsehop` / `pulsehop game`: the game itself. Until the menus exist it opens a run of the selected song
-// at once, as `play` does; without --song that is the song a first start selects.
+// `pulsehop` / `pulsehop game`: the game itself: the splash, the home screen with its genre pages of songs,
+// the loading screen and every run, in a window, with the player's progress kept in the data folder.
+#include <cstdio>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
+#include "app/GameWindow.h"
+#include "app/RunDresser.h"
 #include "app/RunFolders.h"
 #include "app/drive/DriveSession.h"
-#include "manager/GamePrefConfigs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/PlatformRandom.h"
+#include "engine/platform/Window.h"
+#include "scenes/StartScene.h"
+#include "services/standin/StandInScenario.h"
+#include "toolkit/random/Random.h"
 
 namespace {
 
+using Ryzo::Scripts::Gameplay::Bot::BotMode;
+
+int Fail(const std::string& message, int status) {
+  std::fprintf(stderr, "pulsehop game: %s\n", message.c_str());
+  return status;
+}
+
 int RunGame(std::span<const std::string> args) {
-  app::CommandLine line(args, {"song", "theme", "bot", "window", "screenshot", "at", "seed", "assets", "data-dir",
-                                 "content-url", "drive", "trace", "safe-area"});
-  std::vector<std::string> forwarded(args.begin(), args.end());
-  if (line.Ok() && !line.Value("song")) {
-    app::UseAssetFolders(line);
-    forwarded.insert(forwarded.end(), {"--song", Ryzo::Scripts::Manager::GamePrefConfigs::Get().PlayingSong()});
+  app::CommandLine line(args, {"window", "seed", "assets", "data-dir", "content-url", "drive", "trace", "bot",
+                               "safe-area", "services"});
+  const auto seedOption = line.Integer("seed");
+  if (!line.Ok()) return Fail(line.Error() + " (see pulsehop game --help)", 2);
+  if (!line.Positionals().empty()) return Fail("takes no positional arguments", 2);
+  glm::ivec2 size{540, 960};
+  if (const auto window = line.Value("window")) {
+    const auto parsed = engine::ParseWindowSize(*window);
+    if (!parsed) return Fail("--window is WIDTHxHEIGHT, e.g. 540x960", 2);
+    size = *parsed;
   }
-  for (const auto& command : app::Commands())
-    if (command.name == "play") return command.run(forwarded);
-  return 1;
+  std::optional<glm::ivec4> safeArea;
+  if (const auto insets = line.Value("safe-area")) {
+    safeArea = app::ParseSafeAreaInsets(*insets);
+    if (!safeArea) return Fail("--safe-area is L,T,R,B: insets in whole pixels, e.g. 0,88,0,68", 2);
+  }
+  std::optional<BotMode> bot;
+  if (const auto mode = line.Value("bot")) {
+    bot = BotMode::Parse(*mode);
+    if (!bot) return Fail("--bot is perfect, sloppy or miss-at=N with N at least 1", 2);
+  }
+  Ryzo::Scripts::Services::StandInScenario services;
+  if (const auto file = line.Value("services")) {
+    auto loaded = Ryzo::Scripts::Services::LoadScenarioFile(*file);
+    if (!loaded.scenario) return Fail(loaded.error, 2);
+    services = *loaded.scenario;
+  }
+  std::string folderError;
+  if (!app::UseRunFolders(line, app::Progress::Saved, folderError)) return Fail(folderError, 2);
+
+  const std::uint64_t seed = seedOption ? static_cast<std::uint64_t>(*seedOption) : engine::RandomGenerator::TimeSeed();
+  Vel_Package::Random::Seed(seed);
+  engine::PlatformRandom::Seed(seed ^ 0x6A09E667F3BCC909ull);
+  std::string driveError;
+  const auto drive = app::drive::DriveSession::Create(line, bot, seed ^ 0xBB67AE8584CAA73Bull, driveError);
+  if (!drive) return Fail(driveError, 2);
+
+  engine::Application application({.clock = engine::Clock::Real});
+  std::string error;
+  auto window = app::GameWindow::Open(application,
+                                      {.size = size,
+                                       .fullscreen = line.Has("fullscreen"),
+                                       .vsync = !line.Has("no-vsync"),
+                                       .safeAreaInsets = safeArea},
+                                      error);
+  if (!window) return Fail(error, 1);
+  drive->Attach(*window);
+
+  Ryzo::Scripts::Scenes::RegisterGameScenes(services);
+  engine::SceneManager::LoadScene(Ryzo::Scripts::Scenes::kStartScene);
+  // The run pictures follow the theme the start scene draws, so they exist from the second frame on.
+  std::optional<app::RunDresser> dresser;
+  while (window->RunFrame()) {
+    if (!dresser) dresser.emplace(window->renderer());
+    if (!drive->AfterFrame()) break;
+  }
+  return drive->Finish();
 }
 
 }  // namespace
 
 PH_COMMAND(.name = "game", .summary = "start the game (the default)",
-           .usage = std::string("usage: pulsehop [game] [--song ID] [--drive SCRIPT|-] [--trace FILE] [--bot MODE]\n"
-                                "                [--safe-area L,T,R,B] [play options]\n\n"
-                                "Starts the game: a run of the selected song opens at once (the options are those of\n"
-                                "pulsehop play; without --song it is the song a first start selects).\n"
-                                "--bot perfect|sloppy|miss-at=N puts the autoplay bot on every run the game starts.\n\n") +
+           .usage = std::string("usage: pulsehop [game] [--window WxH] [--fullscreen] [--no-vsync] [--safe-area L,T,R,B]\n"
+                                "                [--drive SCRIPT|-] [--trace FILE] [--bot MODE] [--services FILE]\n"
+                                "                [--content-url URL] [--seed N] [--assets DIR] [--data-dir DIR]\n\n"
+                                "Starts the game: the splash, then the home screen with the songs by genre (the very\n"
+                                "first start goes straight into a run of the first song). Pick a song's row to hear it,\n"
+                                "Play to play it; drag left and right to land on the tiles. F11 switches fullscreen.\n"
+                                "--bot perfect|sloppy|miss-at=N puts the autoplay bot on every run the game starts.\n"
+                                "--services FILE scripts the stand-in adverts, consent form and analytics (JSON).\n"
+                                "--content-url URL is where songs that are not built in are downloaded from\n"
+                                "(pulsehop serve; http://127.0.0.1:8737/ by default).\n\n") +
                     app::drive::DriveSession::kHelp,
            .run = RunGame);

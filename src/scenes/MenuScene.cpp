@@ -6,7 +6,9 @@
 #include "engine/ui/EventSystem.h"
 #include "manager/GamePref.h"
 #include "manager/SceneLoader.h"
+#include "scenes/ui/HomeTemplates.h"
 #include "scenes/ui/LoadingTemplates.h"
+#include "scenes/ui/MenuListTemplates.h"
 #include "scenes/ui/UIKit.h"
 #include "ui/UIController.h"
 
@@ -19,12 +21,18 @@ void BuildMenuScene(engine::Scene&) {
   engine::Canvas& canvas = UIKit::ScreenCanvas("Menu Canvas", 0);
   engine::Transform& screens = canvas.rectTransform();
 
+  // Hierarchy order is drawing order: overlays come after the screens they lie over.
+  auto& home = BuildHomeScreen(screens, theme);
+  auto& achievement = BuildAchievementScreen(screens, theme);
+  auto& reward = BuildRewardScreen(screens, theme);
   auto& loading = BuildLoadingScreen(screens, theme);
   auto& gameplay = BuildGameplayScreen(screens, theme);
+  auto& setting = BuildSettingScreen(screens, theme);
 
   auto& controller = canvas.gameObject().AddComponent<UI::UIController>();
   controller.eventSystem = engine::EventSystem::current();
-  controller.uiScreens = {&loading, &gameplay};
+  controller.uiScreens = {&home, &achievement, &reward, &loading, &gameplay, &setting};
+  controller.startingScreen = &home;
   // The very first start opens on the loading screen with the selected song, so the first run begins
   // straight after the splash.
   controller.firstPlayScreens = {&loading};

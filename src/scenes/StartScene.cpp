@@ -13,6 +13,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/ui/LoadingTemplates.h"
+#include "services/ServicesTemplate.h"
 #include "toolkit/MainThread.h"
 
 namespace Ryzo::Scripts::Scenes {
@@ -28,7 +29,7 @@ T& Persistent(const std::string& name) {
   return component;
 }
 
-void BuildStartScene(engine::Scene&) {
+void BuildStartScene(const Services::StandInScenario& services) {
   // The catalogue first: the preferences look the selected song up in it.
   auto& catalogueObject = SceneObject::Create("SongList");
   catalogueObject.SetActive(false);
@@ -60,16 +61,18 @@ void BuildStartScene(engine::Scene&) {
   input.AddComponent<engine::EventSystem>();
   engine::DontDestroyOnLoad(input);
 
+  Services::CreateServices(services);
   BuildFirstLoading();
 }
 
 }  // namespace
 
-void RegisterGameScenes() {
+void RegisterGameScenes(Services::StandInScenario services) {
   RegisterGameplayScene();
   RegisterMenuScene();
   if (engine::SceneManager::IsRegistered(kStartScene)) return;
-  engine::SceneManager::RegisterScene(std::string(kStartScene), BuildStartScene);
+  engine::SceneManager::RegisterScene(std::string(kStartScene),
+                                      [services](engine::Scene&) { BuildStartScene(services); });
 }
 
 }  // namespace Ryzo::Scripts::Scenes

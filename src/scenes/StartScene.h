@@ -4,11 +4,14 @@
 // and the splash, which loads "Menu Scene" after a short pause.
 #include <string_view>
 
+#include "services/standin/StandInScenario.h"
+
 namespace Ryzo::Scripts::Scenes {
 
 inline constexpr std::string_view kStartScene = "Start Scene";
 
-// Registers the start scene, "Menu Scene" and "Gameplay Scene" with the scene manager (once per process).
-void RegisterGameScenes();
+// Registers the start scene, "Menu Scene" and "Gameplay Scene" with the scene manager (once per process);
+// the start scene's services follow the scenario (the stand-in ad network, consent and analytics).
+void RegisterGameScenes(Services::StandInScenario services = {});
 
 }  // namespace Ryzo::Scripts::Scenes

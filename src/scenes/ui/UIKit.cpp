@@ -4,6 +4,7 @@
 
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Mask.h"
 #include "toolkit/tween/VelTweenAlpha.h"
 #include "toolkit/tween/VelTweenControl.h"
 
@@ -128,6 +129,36 @@ engine::UIImage& ProgressBar(engine::Transform& parent, const std::string& name,
   bar.fillOrigin = static_cast<int>(engine::UIImage::OriginHorizontal::Left);
   bar.fillAmount = 0;
   return bar;
+}
+
+Vel_Package::VelMaskText& ScrollingLabel(engine::Transform& parent, const std::string& name, glm::vec2 anchor,
+                                         glm::vec2 position, glm::vec2 size, float fontSize, engine::Color color,
+                                         engine::FontStyle style) {
+  engine::RectTransform& mask = Box(parent, name, anchor, position, size);
+  mask.gameObject().AddComponent<engine::UIImage>().raycastTarget = false;
+  mask.gameObject().AddComponent<engine::Mask>().showMaskGraphic = false;
+  engine::RectTransform& line = engine::CreateUIObject("Text", &mask);
+  line.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+  line.SetPivot({0.0f, 0.5f});
+  line.SetSizeDelta(size);
+  line.SetAnchoredPosition({0.0f, 0.0f});
+  engine::Text& text = Label(line, "", fontSize, color, engine::TextAnchor::MiddleLeft, style);
+  text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+  auto& scrolling = mask.gameObject().AddComponent<Vel_Package::VelMaskText>();
+  scrolling.Reset();
+  return scrolling;
+}
+
+engine::UIImage& Circle(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                        float diameter, engine::Color color) {
+  engine::UIImage& image = Panel(Box(parent, name, anchor, position, {diameter, diameter}), color, diameter * 0.5f);
+  image.raycastTarget = false;
+  return image;
+}
+
+void Readable(engine::Text& text) {
+  text.outline = {.enabled = true, .color = {0.0f, 0.0f, 0.0f, 0.55f}, .distance = 3.0f};
+  text.shadow = {.enabled = true, .color = {0.0f, 0.0f, 0.0f, 0.45f}, .distance = {0.0f, -5.0f}};
 }
 
 void FadeInOut(Vel_Package::VelBaseUI& screen, float seconds) {

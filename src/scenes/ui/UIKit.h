@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "toolkit/effects/VelMaskText.h"
 #include "toolkit/ui/VelBaseUI.h"
 
 namespace Ryzo::Scripts::Scenes::UIKit {
@@ -50,6 +51,16 @@ engine::Button& TextButton(engine::Transform& parent, const std::string& name, c
 // A horizontal bar: a rounded track with a fill image (type Filled, from the left) inside; returns the fill.
 engine::UIImage& ProgressBar(engine::Transform& parent, const std::string& name, glm::vec2 anchor,
                              glm::vec2 position, glm::vec2 size, engine::Color track, engine::Color fill);
+
+// A one-line label inside a fixed-width mask that scrolls when its text is wider (VelMaskText).
+Vel_Package::VelMaskText& ScrollingLabel(engine::Transform& parent, const std::string& name, glm::vec2 anchor,
+                                         glm::vec2 position, glm::vec2 size, float fontSize, engine::Color color,
+                                         engine::FontStyle style = engine::FontStyle::Normal);
+// A round picture (a disc, a dot, a badge).
+engine::UIImage& Circle(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                        float diameter, engine::Color color);
+// Soft outline and shadow so a label reads on any picture behind it.
+void Readable(engine::Text& text);
 
 // Gives the screen a show group and a hide group that fade its whole tree in and out over `seconds`.
 void FadeInOut(Vel_Package::VelBaseUI& screen, float seconds = 0.25f);

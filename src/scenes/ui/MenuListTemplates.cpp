@@ -1,0 +1,214 @@
+#include "scenes/ui/MenuListTemplates.h"
+
+#include <string>
+
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIParticleSystem.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "scenes/ui/UIKit.h"
+#include "toolkit/tween/VelTweenControl.h"
+#include "toolkit/tween/VelTweenPosition.h"
+
+namespace Ryzo::Scripts::Scenes {
+
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::TextAnchor;
+using glm::vec2;
+namespace kit = UIKit;
+
+constexpr vec2 kCentre{0.5f, 0.5f};
+constexpr vec2 kTop{0.5f, 1.0f};
+constexpr vec2 kTopLeft{0.0f, 1.0f};
+constexpr vec2 kLeft{0.0f, 0.5f};
+constexpr vec2 kRight{1.0f, 0.5f};
+constexpr vec2 kListRow{960, 150};
+constexpr Color kGold{1.0f, 0.8f, 0.25f, 1.0f};
+
+Vel_Package::VelTweenPosition& SlideIn(RectTransform& body) {
+  auto& slide = body.gameObject().AddComponent<Vel_Package::VelTweenPosition>();
+  slide.Reset();
+  slide.from = {1100, 0};
+  slide.to = {0, 0};
+  slide.duration = 0.3f;
+  slide.easeForward = engine::tween::Ease::OutCubic;
+  slide.delayWhen = Vel_Package::DelayWhen::Both;
+  return slide;
+}
+
+engine::ParticleSystem& CoinBurst(engine::Transform& parent) {
+  RectTransform& rect = kit::Box(parent, "getRewardFX", kRight, {-120, 0}, {10, 10});
+  auto& fx = rect.gameObject().AddComponent<engine::ParticleSystem>();
+  rect.gameObject().AddComponent<engine::UIParticleSystem>();
+  fx.main.loop = false;
+  fx.main.duration = 0.2f;
+  fx.main.startLifetime = 0.6f;
+  fx.main.startSpeed = 420;
+  fx.main.startSize = 20;
+  fx.main.startColor = kGold;
+  fx.main.maxParticles = 40;
+  fx.emission.rateOverTime.constant = 200;
+  rect.gameObject().SetActive(false);
+  return fx;
+}
+
+// A full screen with a title and a back button over a scrolling column of rows; returns the column.
+RectTransform& ListScreen(RectTransform& root, const std::string& title, engine::Ref<engine::Button>& back,
+                          const kit::Palette& palette) {
+  kit::Gradient(kit::Fill(root, "Background"), palette.backgroundBottom, palette.backgroundTop);
+  engine::Text& heading = kit::Label(kit::Box(root, "Title", kTop, {0, -130}, {900, 120}), title, 84, palette.text,
+                                     TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  kit::Readable(heading);
+  back = &kit::TextButton(root, "backButton", "Back", kTopLeft, {150, -130}, {220, 96}, palette);
+  RectTransform& list = kit::Fill(root, "List");
+  list.SetOffsetMax({0, -260});
+  list.gameObject().AddComponent<engine::UIImage>().color = Color{0, 0, 0, 0};
+  list.gameObject().AddComponent<engine::Mask>().showMaskGraphic = false;
+  RectTransform& column = engine::CreateUIObject("container", &list);
+  column.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  column.SetPivot({0.5f, 1.0f});
+  column.SetSizeDelta({0, 0});
+  auto& layout = column.gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  layout.spacing = 24;
+  layout.childAlignment = TextAnchor::UpperCenter;
+  layout.fitHeightToContent = true;
+  auto& view = list.gameObject().AddComponent<engine::ScrollRect>();
+  view.content = &column;
+  view.horizontal = false;
+  return column;
+}
+
+engine::Template<UI::Achievement::AchieveDisplay> AchieveRow(const kit::Palette& palette) {
+  return [&palette]() -> UI::Achievement::AchieveDisplay& {
+    RectTransform& root = engine::CreateUIObject("Achieve Row");
+    root.SetSizeDelta(kListRow);
+    auto& row = root.gameObject().AddComponent<UI::Achievement::AchieveDisplay>();
+    RectTransform& body = kit::Fill(root, "Body");
+    engine::UIImage& back = kit::Panel(body, palette.panel, 40);
+    row.backStatusImage = &back;
+    row.completeSprite = back.sprite;
+    row.completeColor = palette.accent * Color{0.55f, 0.55f, 0.55f, 1.0f};
+    row.rewardButton = &root.gameObject().AddComponent<engine::Button>();
+    row.rewardButton->targetGraphic = &back;
+    row.descriptionText = &kit::ScrollingLabel(body, "descriptionText", kLeft, {340, 0}, {600, 70}, 44, palette.text);
+    RectTransform& coin = kit::Box(body, "coinGO", kRight, {-140, 0}, {220, 90});
+    kit::Panel(coin, palette.backgroundBottom, 45).raycastTarget = false;
+    kit::Circle(coin, "Coin", kLeft, {44, 0}, 54, kGold);
+    row.coinText = &kit::Label(kit::Box(coin, "coinText", kLeft, {135, 0}, {130, 70}), "0", 44, palette.text,
+                               TextAnchor::MiddleLeft, engine::FontStyle::Bold);
+    row.coinGO = &coin.gameObject();
+    row.getRewardFX = &CoinBurst(body);
+    auto& slide = SlideIn(body);
+    for (auto [field, kind] : {std::pair{&row.tweenShowAnimate, Vel_Package::GroupTween::Show},
+                               std::pair{&row.tweenHideAnimate, Vel_Package::GroupTween::Hide}}) {
+      auto& group = body.gameObject().AddComponent<Vel_Package::VelTweenControl>();
+      group.groupTween = kind;
+      group.Reset();
+      group.enableBeforeForward = false;
+      group.disableAfterReverse = false;
+      group.listTween = std::vector<engine::Ref<Vel_Package::VelTween>>{&slide};
+      *field = &group;
+    }
+    return row;
+  };
+}
+
+engine::Template<UI::Reward::RewardDisplay> RewardRow(const kit::Palette& palette) {
+  return [&palette]() -> UI::Reward::RewardDisplay& {
+    RectTransform& root = engine::CreateUIObject("Reward Row");
+    root.SetSizeDelta(kListRow);
+    auto& row = root.gameObject().AddComponent<UI::Reward::RewardDisplay>();
+    RectTransform& body = kit::Fill(root, "Body");
+    engine::UIImage& back = kit::Panel(body, palette.panel, 40);
+    row.rewardButton = &root.gameObject().AddComponent<engine::Button>();
+    row.rewardButton->targetGraphic = &back;
+    row.coinGiftType = &kit::Circle(body, "coinGiftType", kLeft, {80, 0}, 80, kGold).gameObject();
+    row.descriptionText = &kit::ScrollingLabel(body, "descriptionText", kLeft, {420, 0}, {560, 70}, 44, palette.text);
+    RectTransform& amount = kit::Box(body, "coinIconObject", kRight, {-140, 0}, {220, 90});
+    kit::Panel(amount, palette.accent, 45).raycastTarget = false;
+    row.coinBuyText = &kit::Label(kit::Fill(amount, "coinBuyText"), "0", 46, palette.accentText,
+                                  TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+    row.coinIconObject = &amount.gameObject();
+    RectTransform& advert = kit::Box(body, "adsIconObject", kRight, {-140, 0}, {120, 70});
+    kit::Label(advert, "AD", 40, palette.text, TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+    row.adsIconObject = &advert.gameObject();
+    row.getRewardFX = &CoinBurst(body);
+    row.tweenAnimate = &SlideIn(body);
+    return row;
+  };
+}
+
+// One switch of the settings: a track that fills with the accent colour and a knob that slides.
+UI::Setting::ButtonSetting& Switch(engine::Transform& panel, const std::string& field, const std::string& label,
+                                   float y, const kit::Palette& palette) {
+  kit::Label(kit::Box(panel, field + " Label", kLeft, {280, y}, {440, 90}), label, 54, palette.text,
+             TextAnchor::MiddleLeft);
+  RectTransform& track = kit::Box(panel, field, kRight, {-170, y}, {180, 84});
+  engine::UIImage& trackImage = kit::Panel(track, palette.backgroundBottom, 42);
+  auto& setting = track.gameObject().AddComponent<UI::Setting::ButtonSetting>();
+  setting.thisButton = &track.gameObject().AddComponent<engine::Button>();
+  setting.thisButton->targetGraphic = &trackImage;
+  engine::UIImage& filler = kit::Panel(kit::Fill(track, "fillerImage"), palette.accent, 0);
+  filler.type = engine::UIImage::Type::Filled;
+  filler.fillMethod = engine::UIImage::FillMethod::Horizontal;
+  filler.raycastTarget = false;
+  setting.fillerImage = &filler;
+  engine::UIImage& knob = kit::Circle(track, "dot", kCentre, {-48, 0}, 70, Color::White());
+  setting.dot = knob.rectTransform();
+  auto& slide = knob.gameObject().AddComponent<Vel_Package::VelTweenPosition>();
+  slide.Reset();
+  slide.from = {-48, 0};
+  slide.to = {48, 0};
+  slide.duration = 0.15f;
+  slide.easeForward = engine::tween::Ease::OutQuad;
+  setting.tweenDotPosition = &slide;
+  return setting;
+}
+
+}  // namespace
+
+UI::Setting::UISetting& BuildSettingScreen(engine::Transform& canvas, int theme) {
+  const kit::Palette& palette = kit::PaletteOf(theme);
+  RectTransform& root = kit::Fill(canvas, "UISetting");
+  // A veil over the screen below: it dims it and takes its presses.
+  kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
+  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {880, 900});
+  kit::Panel(panel, palette.panel, 56);
+  kit::Label(kit::Box(panel, "Title", kTop, {0, -110}, {700, 110}), "Settings", 80, palette.text,
+             TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  auto& screen = root.gameObject().AddComponent<UI::Setting::UISetting>();
+  screen.musicButton = &Switch(panel, "musicButton", "Music", 180, palette);
+  screen.soundButton = &Switch(panel, "soundButton", "Sound effects", 50, palette);
+  screen.vibrationButton = &Switch(panel, "vibrationButton", "Vibration", -80, palette);
+  screen.privacyButton = &kit::TextButton(panel, "privacyButton", "Privacy choices", kCentre, {0, -230}, {520, 96},
+                                          palette);
+  screen.backButton = &kit::TextButton(panel, "backButton", "Back", kCentre, {0, -360}, {360, 104}, palette);
+  kit::FadeInOut(screen, 0.2f);
+  return screen;
+}
+
+UI::Achievement::UIAchievement& BuildAchievementScreen(engine::Transform& canvas, int theme) {
+  const kit::Palette& palette = kit::PaletteOf(theme);
+  RectTransform& root = kit::Fill(canvas, "UIAchievement");
+  auto& screen = root.gameObject().AddComponent<UI::Achievement::UIAchievement>();
+  screen.container = &ListScreen(root, "Achievements", screen.backButton, palette);
+  screen.achieveTemplate = AchieveRow(palette);
+  kit::FadeInOut(screen);
+  return screen;
+}
+
+UI::Reward::UIReward& BuildRewardScreen(engine::Transform& canvas, int theme) {
+  const kit::Palette& palette = kit::PaletteOf(theme);
+  RectTransform& root = kit::Fill(canvas, "UIReward");
+  auto& screen = root.gameObject().AddComponent<UI::Reward::UIReward>();
+  screen.container = &ListScreen(root, "Rewards", screen.backButton, palette);
+  screen.rewardTemplate = RewardRow(palette);
+  kit::FadeInOut(screen);
+  return screen;
+}
+
+}  // namespace Ryzo::Scripts::Scenes

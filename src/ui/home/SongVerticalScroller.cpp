@@ -1,0 +1,174 @@
+#include "ui/home/SongVerticalScroller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Screen.h"
+#include "toolkit/scroll/VelVerticalScroller.h"
+#include "toolkit/ui/VelBaseUIController.h"
+#include "ui/home/SongHome.h"
+
+namespace Ryzo::Scripts::UI::Home {
+
+namespace {
+
+using engine::RectTransform;
+
+bool PrimaryPointerHeld() {
+  for (const engine::Touch& touch : engine::Input::touches())
+    if (touch.phase != engine::TouchPhase::Ended && touch.phase != engine::TouchPhase::Canceled) return true;
+  return engine::Input::GetMouseButton(0);
+}
+
+glm::vec2 SizeOf(const engine::Ref<RectTransform>& rect) { return rect ? rect->rect().size() : glm::vec2(0.0f); }
+
+}  // namespace
+
+RectTransform* SongVerticalScroller::ContentPanel() const { return scrollRect ? scrollRect->content.Get() : nullptr; }
+
+void SongVerticalScroller::Initialize() {
+  UpdateChildren();
+  _focusedElementIndex = 0;
+  _isInitialize = true;
+}
+
+void SongVerticalScroller::UpdateChildren() {
+  _elements.clear();
+  _songElements.clear();
+  _rectElements.clear();
+  if (RectTransform* panel = ContentPanel())
+    for (int i = 0; i < panel->childCount(); ++i) {
+      engine::SceneObject& element = panel->GetChild(i).gameObject();
+      _elements.emplace_back(element);
+      _songElements.emplace_back(element.GetComponent<SongHome>());
+      _rectElements.emplace_back(dynamic_cast<RectTransform*>(&element.transform()));
+    }
+  for (std::size_t i = 0; i < _elements.size(); ++i) {
+    if (RectTransform* rect = _rectElements[i].Get()) {
+      rect->SetPivot({0.5f, 1.0f});
+      rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+      rect->SetSize(SizeOf(noneCenterElement));
+    }
+    if (SongHome* row = _songElements[i].Get()) row->SetSelectStatusRender(false);
+  }
+  const float shrinkage = 100.0f / static_cast<float>(engine::Screen::height());
+  elementShrinkage = {shrinkage, shrinkage};
+  _distance.assign(_elements.size(), 0.0f);
+  _distReposition.assign(_elements.size(), 0.0f);
+  _focusedElementIndex = -1;
+}
+
+float SongVerticalScroller::CenterY() const { return centerElement->position().y; }
+
+void SongVerticalScroller::Update() {
+  if (!_isInitialize || _elements.empty() || !centerElement) return;
+  const int previous = _focusedElementIndex;
+  const float centerY = CenterY();
+  float nearest = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < _elements.size(); ++i) {
+    RectTransform* rect = _rectElements[i].Get();
+    if (!rect) continue;
+    // The row's middle, not its top edge, is what sits on the centre line.
+    const float middle = rect->position().y - rect->rect().height * 0.5f * rect->lossyScale().y;
+    _distReposition[i] = centerY - middle;
+    _distance[i] = std::abs(_distReposition[i]);
+    const float d = _distance[i];
+    rect->SetLocalScale({std::max(minScale.x, 1.0f / (elementShrinkage.x * d + 1.0f)),
+                         std::max(minScale.y, 1.0f / (elementShrinkage.y * d + 1.0f)), 1.0f});
+    nearest = std::min(nearest, d);
+  }
+  for (std::size_t i = 0; i < _elements.size(); ++i) {
+    const bool selected = std::abs(nearest - _distance[i]) < 0.001f;
+    if (RectTransform* rect = _rectElements[i].Get()) rect->SetSize(SizeOf(selected ? centerElement : noneCenterElement));
+    if (SongHome* row = _songElements[i].Get(); row && row->IsSelectedInScrollView() != selected)
+      row->SetSelectStatusRender(selected);
+    if (selected) _focusedElementIndex = static_cast<int>(i);
+  }
+  if (_focusedElementIndex < 0 || _focusedElementIndex >= static_cast<int>(_elements.size())) return;
+  if (_focusedElementIndex != previous) {
+    if (layoutGroup) layoutGroup->LayoutNow();
+    if (SongHome* row = _songElements[static_cast<std::size_t>(_focusedElementIndex)].Get()) row->SetPlayAnimText();
+  }
+  ShowVisuals();
+  if (!PrimaryPointerHeld() && !_snapping) PullToCenter();
+  if (stopMomentumOnEnd) StopMomentumPastEnds();
+}
+
+void SongVerticalScroller::ShowVisuals() {
+  const int f = _focusedElementIndex;
+  for (std::size_t i = 0; i < _elements.size(); ++i) {
+    engine::SceneObject* element = _elements[i].Get();
+    if (!element || element->transform().childCount() == 0) continue;
+    const int index = static_cast<int>(i);
+    const bool shown = index == f - 1 || (index >= f && index <= f + numberOfElementShowing);
+    engine::SceneObject& visuals = element->transform().GetChild(0).gameObject();
+    if (visuals.activeSelf() != shown) visuals.SetActive(shown);
+  }
+}
+
+void SongVerticalScroller::PullToCenter() {
+  RectTransform* panel = ContentPanel();
+  if (!panel || !scrollRect) return;
+  // A fling coasts through the list; the pull settles the row it slows down on.
+  if (std::abs(scrollRect->velocity().y) > kRestSpeed) return;
+  scrollRect->StopMovement();
+  const engine::Transform* space = panel->parent();
+  const float offset = _distReposition[static_cast<std::size_t>(_focusedElementIndex)];
+  // World distance into the content's units, so the pull reads alike on any screen size.
+  const float scale = space ? space->lossyScale().y : 1.0f;
+  const float rate = Vel_Package::VelVerticalScroller::kPullRatePerMultiplier * std::max(timeMultiplier, 0.0f);
+  const float weight = 1.0f - std::exp(-rate * engine::Time::deltaTime());
+  const glm::vec2 position = panel->anchoredPosition();
+  panel->SetAnchoredPosition({position.x, position.y + weight * offset / (scale > 0 ? scale : 1.0f)});
+}
+
+void SongVerticalScroller::StopMomentumPastEnds() {
+  const RectTransform* first = _rectElements.front().Get();
+  const RectTransform* last = _rectElements.back().Get();
+  const float centerY = CenterY();
+  if ((first && first->position().y < centerY) || (last && last->position().y > centerY)) scrollRect->StopMovement();
+}
+
+void SongVerticalScroller::SnapSlowly(int elementIndex) {
+  _snapToElement.OnKill(nullptr);
+  _snapToElement.Kill();
+  RectTransform* panel = ContentPanel();
+  if (!panel || elementIndex < 0 || elementIndex >= static_cast<int>(_rectElements.size())) return;
+  _snapping = true;
+  const auto localY = [this](int index) {
+    const RectTransform* rect = _rectElements[static_cast<std::size_t>(index)].Get();
+    return rect ? rect->localPosition().y : 0.0f;
+  };
+  // The content's y that puts a row where the first row stands at rest (the layout's padding puts the
+  // first row on the centre line).
+  const auto restY = [&](int index) { return localY(0) - localY(index); };
+  const float from = _focusedElementIndex >= 0 ? restY(_focusedElementIndex) : panel->anchoredPosition().y;
+  const engine::Ref<SongVerticalScroller> self(*this);
+  const std::shared_ptr<bool> blocked = _inputBlocked;
+  const auto release = [self, blocked] {
+    if (self) self->_snapping = false;
+    if (!*blocked) return;
+    *blocked = false;
+    Vel_Package::VelBaseUIController::SetEventSystemValue(true);
+  };
+  _snapToElement = engine::tween::TweenEngine::Main()
+                       .FromTo<float>(from, restY(elementIndex), kGlideSeconds,
+                                      [this](float y) {
+                                        if (RectTransform* content = ContentPanel())
+                                          content->SetAnchoredPosition({content->anchoredPosition().x, y});
+                                      })
+                       .SetOwner(*this)
+                       .OnStart([blocked] {
+                         *blocked = true;
+                         Vel_Package::VelBaseUIController::SetEventSystemValue(false);
+                       })
+                       .OnComplete(release)
+                       .OnKill(release);
+}
+
+}  // namespace Ryzo::Scripts::UI::Home

@@ -1,0 +1,71 @@
+#pragma once
+// SongVerticalScroller: the centring scroller of a genre page's song rows. The vertical layout places the
+// rows; the row nearest the centre marker is the selected one, given the centre element's size and its
+// selected look, and every other row the size of the other element. Once the finger is off and the list
+// has stopped coasting, the selected row is pulled onto the centre; SnapSlowly glides to a row while the
+// UI ignores input, which comes back however the glide ends.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+
+namespace Ryzo::Scripts::UI::Home {
+
+class SongHome;
+
+class SongVerticalScroller : public engine::Component {
+ public:
+  static constexpr float kGlideSeconds = 0.5f;
+  // Content units per second below which a released list counts as at rest and the pull takes over.
+  static constexpr float kRestSpeed = 400.0f;
+
+  engine::Ref<engine::ScrollRect> scrollRect;
+  engine::Ref<engine::VerticalLayoutGroup> layoutGroup;
+  engine::Ref<engine::RectTransform> centerElement;     // size of the selected row; its world y is the centre
+  engine::Ref<engine::RectTransform> noneCenterElement;  // size of every other row
+  glm::vec2 elementShrinkage{0.0f, 0.0f};
+  glm::vec2 minScale{0.0f, 0.0f};
+  int numberOfElementShowing = 0;  // rows below the selected one that keep their visuals on
+  float timeMultiplier = 0.0f;     // speed of the centring pull
+  bool stopMomentumOnEnd = false;
+
+  engine::ScrollRect* ScrollRect() const { return scrollRect.Get(); }
+  engine::RectTransform* ContentPanel() const;
+  const std::vector<engine::Ref<engine::SceneObject>>& Elements() const { return _elements; }
+  const std::vector<engine::Ref<SongHome>>& SongElements() const { return _songElements; }
+  const std::vector<engine::Ref<engine::RectTransform>>& RectElements() const { return _rectElements; }
+  int FocusedElementIndex() const { return _focusedElementIndex; }
+  void SetFocusedElementIndex(int index) { _focusedElementIndex = index; }
+  bool IsSnapping() const { return _snapping; }
+
+  // UpdateChildren, focus on the first row, initialised.
+  void Initialize();
+  void UpdateChildren();
+  void SnapSlowly(int elementIndex);
+
+ protected:
+  void Update() override;
+
+ private:
+  void ShowVisuals();
+  void PullToCenter();
+  void StopMomentumPastEnds();
+  float CenterY() const;
+
+  std::vector<engine::Ref<engine::SceneObject>> _elements;
+  std::vector<engine::Ref<SongHome>> _songElements;
+  std::vector<engine::Ref<engine::RectTransform>> _rectElements;
+  int _focusedElementIndex = -1;
+  bool _isInitialize = false;
+  bool _snapping = false;
+  std::vector<float> _distReposition;
+  std::vector<float> _distance;
+  engine::tween::Tween _snapToElement;
+  std::shared_ptr<bool> _inputBlocked = std::make_shared<bool>(false);
+};
+
+}  // namespace Ryzo::Scripts::UI::Home

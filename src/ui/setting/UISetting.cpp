@@ -1,0 +1,59 @@
+#include "ui/setting/UISetting.h"
+
+#include "audio/AudioManager.h"
+#include "toolkit/ui/VelBaseUIController.h"
+
+namespace Ryzo::Scripts::UI::Setting {
+
+namespace {
+using Audio::AudioManager;
+}  // namespace
+
+void UISetting::Initialize() {
+  if (soundButton) soundButton->Initialize(AudioManager::UxSoundValue());
+  if (musicButton) musicButton->Initialize(AudioManager::BgSoundValue());
+  if (vibrationButton) vibrationButton->Initialize(AudioManager::VibrationValue());
+  if (soundButton) soundButton->AddListenerToButton([this] { OnSoundButtonClick(); });
+  if (musicButton) musicButton->AddListenerToButton([this] { OnMusicButtonClick(); });
+  if (vibrationButton) vibrationButton->AddListenerToButton([this] { OnVibrationButtonClick(); });
+  if (backButton) backButton->onClick.AddListener(*this, [this] { OnBackButtonClick(); });
+  if (privacyButton) privacyButton->onClick.AddListener(*this, [this] { OnCornfirmAds(); });
+}
+
+void UISetting::Show() {
+  CheckShowTemplate();
+  ShowTemplate();
+}
+
+void UISetting::Hide() {
+  CheckHideTemplate();
+  HideTemplate();
+}
+
+void UISetting::OnSoundButtonClick() {
+  if (!CanClick()) return;
+  AudioManager::SetUxSoundValue(!AudioManager::UxSoundValue());
+  if (soundButton) soundButton->OnButtonClick(AudioManager::UxSoundValue());
+}
+
+void UISetting::OnMusicButtonClick() {
+  if (!CanClick()) return;
+  AudioManager::SetBgSoundValue(!AudioManager::BgSoundValue());
+  if (musicButton) musicButton->OnButtonClick(AudioManager::BgSoundValue());
+}
+
+void UISetting::OnVibrationButtonClick() {
+  if (!CanClick()) return;
+  AudioManager::SetVibrationValue(!AudioManager::VibrationValue());
+  if (vibrationButton) vibrationButton->OnButtonClick(AudioManager::VibrationValue());
+}
+
+void UISetting::OnBackButtonClick() {
+  if (CanClick()) Vel_Package::VelBaseUIController::PopScreen(true, false);
+}
+
+void UISetting::OnCornfirmAds() { LoadAndShowCmpFlow(); }
+
+void UISetting::LoadAndShowCmpFlow() {}
+
+}  // namespace Ryzo::Scripts::UI::Setting

@@ -1,0 +1,31 @@
+#pragma once
+// UISetting: the settings overlay: sound effects, music and vibration switches, the privacy choices of
+// the consent form, and back.
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "toolkit/ui/VelBaseUI.h"
+#include "ui/setting/ButtonSetting.h"
+
+namespace Ryzo::Scripts::UI::Setting {
+
+class UISetting : public Vel_Package::VelBaseUI {
+ public:
+  engine::Ref<ButtonSetting> soundButton;
+  engine::Ref<ButtonSetting> musicButton;
+  engine::Ref<ButtonSetting> vibrationButton;
+  engine::Ref<engine::Button> backButton;
+  engine::Ref<engine::Button> privacyButton;  // the consent form's choices again
+
+  void Initialize() override;
+  void Show() override;
+  void Hide() override;
+
+  void OnSoundButtonClick();
+  void OnMusicButtonClick();
+  void OnVibrationButtonClick();
+  void OnBackButtonClick();
+  void OnCornfirmAds();
+  void LoadAndShowCmpFlow();
+};
+
+}  // namespace Ryzo::Scripts::UI::Setting

@@ -1,0 +1,155 @@
+// From the start scene to a run, headless: the splash, the menu, the loading screen's steps, the run
+// scene on top, the run's screen; the first launch's path into its first run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/SongInfo.h"
+#include "audio/SongList.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "gameplay/bot/AutoplayBot.h"
+#include "gameplay/main/GameplayController.h"
+#include "gameplay/main/HopController.h"
+#include "manager/GamePref.h"
+#include "manager/SceneLoader.h"
+#include "scenes/StartScene.h"
+#include "services/standin/StandInConsent.h"
+#include "toolkit/ui/VelBaseUIController.h"
+#include "toolkit/ui/VelScreenEvents.h"
+#include "ui/endgame/UIGameplay.h"
+#include "ui/loading/FirstLoading.h"
+#include "ui/loading/UILoading.h"
+
+namespace {
+
+namespace Scenes = Ryzo::Scripts::Scenes;
+using Ryzo::Scripts::Gameplay::Main::GameplayController;
+using Ryzo::Scripts::Manager::GamePref;
+using Ryzo::Scripts::Manager::SceneLoader;
+using Ryzo::Scripts::UI::Endgame::UIGameplay;
+using Ryzo::Scripts::UI::Loading::FirstLoading;
+using Ryzo::Scripts::UI::Loading::UILoading;
+using Vel_Package::VelBaseUIController;
+
+class StartFlowTest : public ::testing::Test {
+ protected:
+  StartFlowTest() {
+    engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
+    audio = engine::AudioSystem::Open(
+        {.device = engine::AudioDeviceKind::Null, .clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); }});
+    audioHook = engine::Application::AddPollHook([live = std::weak_ptr(audio)] {
+      if (auto a = live.lock()) a->Update();
+    });
+    Vel_Package::ScreenShown().AddListener([this](std::string_view name) { shown.emplace_back(name); });
+    Vel_Package::ScreenHidden().AddListener([this](std::string_view name) { hidden.emplace_back(name); });
+    // The player answered the consent form on an earlier start: these starts are about the screens.
+    engine::PlayerPrefs::Shared().SetInt(Ryzo::Scripts::Services::StandInConsent::kAnswerKey, 1);
+    Scenes::RegisterGameScenes();
+  }
+  ~StartFlowTest() override {
+    Vel_Package::ScreenShown().RemoveAllListeners();
+    Vel_Package::ScreenHidden().RemoveAllListeners();
+    engine::Application::RemovePollHook(audioHook);
+    engine::Resources::SetRoots({});
+  }
+
+  // Steps frames by the real time that passes (the song decodes on a worker), at most maxSeconds.
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (!done()) {
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      app.Step(1.0 / 60);
+    }
+    return true;
+  }
+  static bool MenuLoaded() { return engine::SceneManager::GetSceneByName(SceneLoader::MenuScene); }
+  static bool RunSceneLoaded() { return engine::SceneManager::GetSceneByName(SceneLoader::GameplaySceneMap); }
+  static Ryzo::Scripts::Gameplay::Main::HopController* Run() {
+    auto* gameplay = engine::FindObjectOfType<GameplayController>();
+    return gameplay ? gameplay->Controller().Get() : nullptr;
+  }
+
+  engine::Application app;
+  std::shared_ptr<engine::AudioSystem> audio;
+  engine::Application::HookId audioHook = 0;
+  std::vector<std::string> shown;
+  std::vector<std::string> hidden;
+};
+
+TEST_F(StartFlowTest, TheFirstLaunchGoesFromTheSplashThroughTheLoadingScreenIntoItsRun) {
+  engine::SceneManager::LoadScene(Scenes::kStartScene);
+  ASSERT_TRUE(RunUntil(MenuLoaded, 5)) << "no menu";
+
+  // The loading screen is the first-play screen: it makes the full song playable, then loads the run.
+  std::vector<float> fills;
+  std::vector<std::string> lines;
+  UILoading::Progressed().AddListener([&](float fill, std::string_view line) {
+    fills.push_back(fill);
+    if (lines.empty() || lines.back() != line) lines.emplace_back(line);
+  });
+  ASSERT_TRUE(RunUntil([] { return VelBaseUIController::IsScreenInTopStack<UIGameplay>(); }))
+      << "no run screen; the loading screen said: " << ::testing::PrintToString(lines) << " last fill "
+      << (fills.empty() ? -1.0f : fills.back());
+  UILoading::Progressed().RemoveAllListeners();
+  EXPECT_TRUE(RunSceneLoaded());
+  ASSERT_NE(Run(), nullptr);
+  EXPECT_EQ(Run()->MapType(), static_cast<Ryzo::Scripts::Manager::MapType>(GamePref::PlayingMapID()));
+  ASSERT_FALSE(fills.empty());
+  EXPECT_FLOAT_EQ(fills.back(), 1.0f);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(UILoading::kLoadingMap)), lines.end());
+  EXPECT_EQ(engine::FindObjectOfType<FirstLoading>(), nullptr) << "the splash goes once the menu is there";
+  EXPECT_TRUE(GamePref::FirstPlay()) << "first play ends with the run's start, not before";
+
+  // The bot's first touch starts the run: from then on the game is past its first play.
+  auto& bot = engine::SceneObject::Create("Bot", &Run()->transform());
+  bot.AddComponent<Ryzo::Scripts::Gameplay::Bot::AutoplayBot>(Run(), Ryzo::Scripts::Gameplay::Bot::BotMode{}, 1);
+  ASSERT_TRUE(RunUntil([] { return !GamePref::FirstPlay(); }, 10));
+  EXPECT_EQ(GamePref::CurrentPlayingSongID(), GamePref::PlayingSongID());
+}
+
+TEST_F(StartFlowTest, ALaterLaunchLoadsNoRunAndShowsTheMenuOnceItIsThere) {
+  GamePref::SetFirstPlay(false);
+  engine::SceneManager::LoadScene(Scenes::kStartScene);
+  ASSERT_TRUE(RunUntil(MenuLoaded, 5));
+  ASSERT_TRUE(RunUntil([] { return engine::FindObjectOfType<FirstLoading>() == nullptr; }, 3));
+  for (int i = 0; i < 30; ++i) app.Step(1.0 / 60);
+  EXPECT_FALSE(RunSceneLoaded());
+  EXPECT_EQ(std::find(shown.begin(), shown.end(), "UILoading"), shown.end());
+}
+
+TEST_F(StartFlowTest, AFailedLoadReturnsToTheLastConfirmedSong) {
+  GamePref::SetFirstPlay(false);
+  engine::SceneManager::LoadScene(Scenes::kStartScene);
+  ASSERT_TRUE(RunUntil(MenuLoaded, 5));
+  const std::string confirmed = GamePref::PlayingSongID();
+  GamePref::SetCurrentPlayingSongID(confirmed);
+  // A song that is nowhere: not built in, no archive, and the content server does not answer.
+  std::shared_ptr<Ryzo::Scripts::Audio::SongInfo> missing;
+  for (const auto& song : Ryzo::Scripts::Audio::SongList::SongInfos())
+    if (!song->IsBuiltin() && !song->IsFullSongAvailable()) missing = song;
+  if (!missing) GTEST_SKIP() << "every song of the catalogue is on this device";
+  Ryzo::Scripts::Audio::SongList::SetContentBaseURL("http://127.0.0.1:9/");
+  GamePref::SetPlayingSongID(missing->AssetID());
+  GamePref::SetSongPlaying(missing);
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  std::string line;
+  UILoading::Progressed().AddListener([&](float, std::string_view text) { line = text; });
+  ASSERT_TRUE(RunUntil([] { return !VelBaseUIController::IsScreenInTopStack<UILoading>(); }, 20));
+  UILoading::Progressed().RemoveAllListeners();
+  EXPECT_TRUE(line == UILoading::kServerError || line == UILoading::kNoInternet) << line;
+  EXPECT_EQ(GamePref::PlayingSongID(), confirmed);
+  EXPECT_FALSE(RunSceneLoaded());
+}
+
+}  // namespace
