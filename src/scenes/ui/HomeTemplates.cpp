@@ -107,23 +107,24 @@ engine::SceneObject& RowLook(Home::SongHome& row, engine::Transform& visuals, co
   const float textX = size.y * 1.05f;
   const float textWidth = size.x - textX - (selected ? 300 : 60);
   const float titleSize = selected ? 64 : 50;
-  auto pair = [&](int index, float y, float fontSize, Color title, Color author, engine::FontStyle style, vec2 offset) {
-    auto& song = kit::ScrollingLabel(look, "Song " + std::to_string(index), kLeft,
-                                     vec2{textX + textWidth * 0.5f, y} + offset, {textWidth, fontSize * 1.4f}, fontSize,
-                                     title, style);
-    row.songTexts[static_cast<std::size_t>(index)] = &song;
-    auto& by = kit::ScrollingLabel(look, "Author " + std::to_string(index), kLeft,
-                                   vec2{textX + textWidth * 0.5f, y - fontSize * 1.1f} + offset, {textWidth, fontSize},
-                                   fontSize * 0.62f, author);
-    row.authorTexts[static_cast<std::size_t>(index)] = &by;
+  // A title pair: the song's name and, under it, its author, masked to the width they are given.
+  auto pair = [&](int index, vec2 centre, float width, float fontSize, Color title, Color author,
+                  engine::FontStyle style) {
+    row.songTexts[static_cast<std::size_t>(index)] =
+        &kit::ScrollingLabel(look, "Song " + std::to_string(index), kLeft, centre, {width, fontSize * 1.4f}, fontSize,
+                             title, style);
+    row.authorTexts[static_cast<std::size_t>(index)] =
+        &kit::ScrollingLabel(look, "Author " + std::to_string(index), kLeft, centre - vec2{0, fontSize * 1.1f},
+                             {width, fontSize}, fontSize * 0.62f, author);
   };
-  const float titleY = selected ? 40 : 22;
+  const vec2 titleAt{textX + textWidth * 0.5f, selected ? 40.0f : 22.0f};
   const Color echo{palette.accent.r, palette.accent.g, palette.accent.b, 0.35f};
+  const Color none{0, 0, 0, 0};
   // A soft coloured echo under the title, the title itself, and the small print on the record's label.
-  pair(labels[1], titleY, titleSize, echo, Color{0, 0, 0, 0}, engine::FontStyle::Bold, {3, -3});
-  pair(labels[0], titleY, titleSize, palette.text, palette.textDim, engine::FontStyle::Bold, {0, 0});
-  pair(labels[2], 0, discSize * 0.11f, palette.accentText, Color{0, 0, 0, 0}, engine::FontStyle::Bold,
-       {discAt.x - textX - textWidth * 0.5f, 0});
+  pair(labels[1], titleAt + vec2{3, -3}, textWidth, titleSize, echo, none, engine::FontStyle::Bold);
+  pair(labels[0], titleAt, textWidth, titleSize, palette.text, palette.textDim, engine::FontStyle::Bold);
+  pair(labels[2], discAt + vec2{0, discSize * 0.04f}, discSize * 0.3f, discSize * 0.07f, palette.accentText, none,
+       engine::FontStyle::Bold);
   return look.gameObject();
 }
 
@@ -169,7 +170,7 @@ void BuildTopBar(Home::UIHomeTop& top, RectTransform& bar, const kit::Palette& p
   RectTransform& coins = kit::Box(bar, "Coins", kTopLeft, {190, -110}, {300, 96});
   kit::Panel(coins, palette.panel, 48).raycastTarget = false;
   kit::Circle(coins, "Coin", kLeft, {52, 0}, 62, {1.0f, 0.8f, 0.25f, 1.0f});
-  top.playerCoins = &kit::Label(kit::Box(coins, "playerCoins", kLeft, {180, 0}, {200, 80}), "0", 52, palette.text,
+  top.playerCoins = &kit::Label(kit::Box(coins, "playerCoins", kLeft, {190, 0}, {190, 80}), "0", 52, palette.text,
                                 TextAnchor::MiddleLeft, engine::FontStyle::Bold);
   auto& pulse = coins.gameObject().AddComponent<Vel_Package::VelTweenScale>();
   pulse.Reset();
@@ -181,7 +182,7 @@ void BuildTopBar(Home::UIHomeTop& top, RectTransform& bar, const kit::Palette& p
   top.playerCoinTween = &pulse;
 
   // The record of the song in preview, with the next run's theme on its label.
-  engine::SceneObject& record = Disc(bar, "Record", kTop, {0, -120}, 170, palette.panel, true);
+  engine::SceneObject& record = Disc(bar, "Record", kTop, {-60, -120}, 160, palette.panel, true);
   top.tweenDiscPlay = &Spin(record, 0.5f);
   for (int map = 1; map <= 3; ++map) {
     engine::UIImage& label =
@@ -196,7 +197,7 @@ void BuildTopBar(Home::UIHomeTop& top, RectTransform& bar, const kit::Palette& p
     fade.disableAfterReverse = true;
     top.mapDiscs.push_back({.mapTypeID = map, .tweenDiscShowHide = &fade});
   }
-  engine::Text& name = kit::Label(kit::Box(bar, "currentSongName", kTop, {0, -250}, {760, 70}), "", 46, palette.text,
+  engine::Text& name = kit::Label(kit::Box(bar, "currentSongName", kTop, {-60, -250}, {640, 70}), "", 46, palette.text,
                                   TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   kit::Readable(name);
   top.currentSongName = &name;
