@@ -7,10 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/tween/TweenEngine.h"
 #include "engine/ui/Screen.h"
 #include "toolkit/scroll/VelVerticalScroller.h"
-#include "toolkit/ui/VelBaseUIController.h"
 #include "ui/home/SongHome.h"
 
 namespace Ryzo::Scripts::UI::Home {
@@ -135,11 +133,8 @@ void SongVerticalScroller::StopMomentumPastEnds() {
 }
 
 void SongVerticalScroller::SnapSlowly(int elementIndex) {
-  _snapToElement.OnKill(nullptr);
-  _snapToElement.Kill();
   RectTransform* panel = ContentPanel();
   if (!panel || elementIndex < 0 || elementIndex >= static_cast<int>(_rectElements.size())) return;
-  _snapping = true;
   const auto localY = [this](int index) {
     const RectTransform* rect = _rectElements[static_cast<std::size_t>(index)].Get();
     return rect ? rect->localPosition().y : 0.0f;
@@ -148,27 +143,16 @@ void SongVerticalScroller::SnapSlowly(int elementIndex) {
   // first row on the centre line).
   const auto restY = [&](int index) { return localY(0) - localY(index); };
   const float from = _focusedElementIndex >= 0 ? restY(_focusedElementIndex) : panel->anchoredPosition().y;
+  _snapping = true;
   const engine::Ref<SongVerticalScroller> self(*this);
-  const std::shared_ptr<bool> blocked = _inputBlocked;
-  const auto release = [self, blocked] {
-    if (self) self->_snapping = false;
-    if (!*blocked) return;
-    *blocked = false;
-    Vel_Package::VelBaseUIController::SetEventSystemValue(true);
-  };
-  _snapToElement = engine::tween::TweenEngine::Main()
-                       .FromTo<float>(from, restY(elementIndex), kGlideSeconds,
-                                      [this](float y) {
-                                        if (RectTransform* content = ContentPanel())
-                                          content->SetAnchoredPosition({content->anchoredPosition().x, y});
-                                      })
-                       .SetOwner(*this)
-                       .OnStart([blocked] {
-                         *blocked = true;
-                         Vel_Package::VelBaseUIController::SetEventSystemValue(false);
-                       })
-                       .OnComplete(release)
-                       .OnKill(release);
+  _snapToElement.Start(
+      *this, from, restY(elementIndex), kGlideSeconds,
+      [this](float y) {
+        if (RectTransform* content = ContentPanel()) content->SetAnchoredPosition({content->anchoredPosition().x, y});
+      },
+      [self] {
+        if (self) self->_snapping = false;
+      });
 }
 
 }  // namespace Ryzo::Scripts::UI::Home

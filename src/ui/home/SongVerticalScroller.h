@@ -4,14 +4,13 @@
 // selected look, and every other row the size of the other element. Once the finger is off and the list
 // has stopped coasting, the selected row is pulled onto the centre; SnapSlowly glides to a row while the
 // UI ignores input, which comes back however the glide ends.
-#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "toolkit/scroll/VelScrollGlide.h"
 
 namespace Ryzo::Scripts::UI::Home {
 
@@ -64,8 +63,7 @@ class SongVerticalScroller : public engine::Component {
   bool _snapping = false;
   std::vector<float> _distReposition;
   std::vector<float> _distance;
-  engine::tween::Tween _snapToElement;
-  std::shared_ptr<bool> _inputBlocked = std::make_shared<bool>(false);
+  Vel_Package::VelScrollGlide _snapToElement;
 };
 
 }  // namespace Ryzo::Scripts::UI::Home
