@@ -118,7 +118,7 @@ void VelVerticalScroller::Update() {
   ShowVisuals();
   if (_focusedElementIndex != previous && usingOnFocusChangedEvent) OnFocusChanged.Invoke(_focusedElementIndex);
   if (!PrimaryPointerHeld() && !_snapping) PullToCenter();
-  if (stopMomentumOnEnd) StopMomentumPastEnds();
+  if (stopMomentumOnEnd && scrollRect) StopMomentumPastEnds();
 }
 
 void VelVerticalScroller::ShowVisuals() {
