@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/SongList.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -29,6 +30,10 @@ bool UseRunFolders(const CommandLine& line, Progress progress, std::string& erro
       return false;
     }
     SongList::SetContentBaseURL(*url);
+  }
+  if (const auto assets = line.Value("assets"); assets && !engine::Files::DirectoryExists(*assets)) {
+    error = "--assets " + *assets + ": not a folder";
+    return false;
   }
   UseAssetFolders(line);
   const auto dataDir = line.Value("data-dir");

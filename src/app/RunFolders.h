@@ -17,7 +17,7 @@ enum class Progress {
 
 // The resource roots only: the --assets folder first, then the shipped assets, then the build's.
 void UseAssetFolders(const CommandLine& line);
-// Everything above; false with a message when --content-url is no usable address.
+// Everything above; false with a message when --assets is no folder or --content-url no usable address.
 bool UseRunFolders(const CommandLine& line, Progress progress, std::string& error);
 
 }  // namespace app

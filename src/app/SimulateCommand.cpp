@@ -102,6 +102,7 @@ PH_COMMAND(.name = "simulate", .summary = "play a whole run headless with the au
                "  --score S      ... with the score S (both default 0)\n"
                "  --assets DIR   a folder laid over the shipped data: its files win, the rest comes from\n"
                "                 the shipped assets and the songs the build made\n"
-               "  --data-dir DIR keep progress in DIR's preferences; songs on the device are read from\n"
-               "                 DIR too (default: progress stays in memory, nothing is kept)",
+               "  --data-dir DIR the data folder: songs on the device are read from it and progress is\n"
+               "                 kept in its preferences (default: the player's data folder, with\n"
+               "                 progress kept in memory only)",
            .run = RunSimulate);

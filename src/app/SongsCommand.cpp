@@ -6,6 +6,7 @@
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
+#include "app/RunFolders.h"
 #include "audio/SongList.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,6 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/Resources.h"
 
 namespace {
 
@@ -33,10 +33,8 @@ int RunSongs(std::span<const std::string> args) {
       std::fprintf(stderr, "pulsehop songs: not a folder: %s\n", assets->c_str());
       return 2;
     }
-    engine::Resources::SetRoots({*assets});
-  } else {
-    engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
   }
+  app::UseAssetFolders(line);
   const std::filesystem::path dataDir =
       line.Value("data-dir") ? std::filesystem::path(*line.Value("data-dir")) : engine::Paths::DefaultPersistentDataPath();
   engine::Paths::SetPersistentDataPath(dataDir);
@@ -88,5 +86,5 @@ PH_COMMAND(.name = "songs", .summary = "list the song catalogue",
                "whether its full song and its demo are on the device, and the best score.\n\n"
                "  --json          print a JSON array instead of a table\n"
                "  --data-dir DIR  the player's data folder (default $XDG_DATA_HOME/pulsehop)\n"
-               "  --assets DIR    the built-in assets folder",
+               "  --assets DIR    a folder laid over the shipped assets (its songs join the catalogue)",
            .run = RunSongs);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "audio/FullSongLoader.h"
 #include "audio/SongInfo.h"
 #include "audio/SongList.h"
 #include "engine/audio/AudioSystem.h"
@@ -80,25 +81,24 @@ bool GameplaySceneRun::Prepare(std::string& error) {
     status.CurrentMapColor = *_setup.mapColor;
   }
 
-  // What the loading screen does: the full version from the resources or from its archive.
-  if (!song->IsFullSongPlayable()) {
-    if (song->IsBuiltin()) {
-      song->LoadFullSongInResource(nullptr, nullptr, nullptr);
-    } else if (song->IsFullSongAvailable()) {
-      song->LoadFullSongWithBundle({0, 0.5f, 1}, nullptr, nullptr, nullptr);
-    } else {
-      error = "song \"" + _setup.songID + "\" is not on this device";
-      return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + kLoadTimeout;
-    while (!song->IsFullSongPlayable() && std::chrono::steady_clock::now() < deadline) {
-      _app.Step(1.0 / _setup.fps);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (!song->IsFullSongPlayable()) {
-      error = "song \"" + _setup.songID + "\" could not be loaded";
-      return false;
-    }
+  // What the loading screen does: the full version from the resources or from its archive. A headless
+  // run downloads nothing: its clock would count a slow server's pauses as stalls.
+  if (!song->IsBuiltin() && !song->IsFullSongAvailable()) {
+    error = "song \"" + _setup.songID + "\" is not on this device";
+    return false;
+  }
+  std::optional<std::string> problem;
+  Audio::FullSongLoader::Load(song, {.onDone = [&problem](bool playable, const std::string& message) {
+                                problem = playable ? "" : message;
+                              }});
+  const auto deadline = std::chrono::steady_clock::now() + kLoadTimeout;
+  while (!problem && std::chrono::steady_clock::now() < deadline) {
+    _app.Step(1.0 / _setup.fps);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!problem || !problem->empty()) {
+    error = "song \"" + _setup.songID + "\" could not be loaded" + (problem ? ": " + *problem : "");
+    return false;
   }
 
   // A headless run steps its clock far faster than real time: the clip must be decoded to the end first,
