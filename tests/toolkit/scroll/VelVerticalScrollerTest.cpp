@@ -176,13 +176,14 @@ class VelVerticalScrollerGlide : public testing::Test {
 };
 
 TEST_F(VelVerticalScrollerGlide, GlidesInHalfASecondWhileButtonsIgnoreTaps) {
-  f.content->SetAnchoredPosition({0, f.Focus(2) + 30});  // off its nominal place: the glide starts there anyway
+  // Off its row's place: the glide still starts from the place of the row in focus.
+  f.content->SetAnchoredPosition({0, f.Focus(2) + 30});
   f.scroller->SnapSlowly(5);
   f.Frame();
   EXPECT_FALSE(InputOn());
   EXPECT_TRUE(f.scroller->IsSnapping());
-  EXPECT_GT(f.y(), f.Focus(2));
-  EXPECT_LT(f.y(), f.Focus(5));
+  const float eased = engine::tween::EvaluateEase(engine::tween::TweenEngine::Main().DefaultEase(), 1.0f / 30.0f);
+  EXPECT_NEAR(f.y(), f.Focus(2) + (f.Focus(5) - f.Focus(2)) * eased, 0.01f);
   f.Tap({0, 850});
   EXPECT_EQ(f.clicks, 0);
   f.Run(0.5);
@@ -198,6 +199,7 @@ TEST_F(VelVerticalScrollerGlide, ANewerGlideKeepsInputOffUntilItCompletes) {
   f.scroller->SnapSlowly(5);
   f.Run(0.25);
   f.scroller->SnapSlowly(0);  // from the row in focus now
+  ASSERT_FALSE(InputOn()) << "not even until the newer glide starts";
   for (int frame = 0; frame < 29; ++frame) {
     f.Frame();
     ASSERT_FALSE(InputOn()) << "frame " << frame;
