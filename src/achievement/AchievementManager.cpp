@@ -42,7 +42,8 @@ bool AchievementManager::CollectReward(Achieve& achieve) {
 
 void AchievementManager::GetListRewardData() {
   achieveData.clear();
-  for (auto& loaded : engine::Resources::LoadAll<AchieveData>("Achievements")) achieveData.push_back(std::move(loaded.asset));
+  for (auto& loaded : engine::Resources::LoadAll<AchieveData>("Achievements"))
+    achieveData.push_back(std::move(loaded.asset));
 }
 
 }  // namespace Ryzo::Scripts::Achievement

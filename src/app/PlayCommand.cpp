@@ -9,14 +9,14 @@
 #include <optional>
 #include <thread>
 
+#include "achievement/AchievementManager.h"
 #include "app/Command.h"
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
-#include "app/RunFolders.h"
 #include "app/RunClockWatch.h"
+#include "app/RunFolders.h"
 #include "app/SceneArt.h"
 #include "app/drive/DriveSession.h"
-#include "achievement/AchievementManager.h"
 #include "audio/FullSongLoader.h"
 #include "audio/SongList.h"
 #include "engine/core/SceneObject.h"
@@ -35,15 +35,15 @@
 
 namespace {
 
+using Ryzo::Scripts::Audio::FullSongLoader;
+using Ryzo::Scripts::Audio::SongInfo;
+using Ryzo::Scripts::Audio::SongList;
 using Ryzo::Scripts::Gameplay::Bot::AutoplayBot;
 using Ryzo::Scripts::Gameplay::Bot::BotMode;
 using Ryzo::Scripts::Gameplay::Bot::RunEnd;
 using Ryzo::Scripts::Gameplay::Bot::RunRecorder;
 using Ryzo::Scripts::Gameplay::Main::GameState;
 using Ryzo::Scripts::Gameplay::Main::HopController;
-using Ryzo::Scripts::Audio::FullSongLoader;
-using Ryzo::Scripts::Audio::SongInfo;
-using Ryzo::Scripts::Audio::SongList;
 using Ryzo::Scripts::Manager::MapType;
 using Clock = std::chrono::steady_clock;
 
@@ -64,7 +64,7 @@ void PrintStats(const std::vector<app::FrameRecord>& frames, std::optional<doubl
     most = std::max(most, f.drawCalls);
   }
   const double mean = frames.empty() ? 0.0 : calls / static_cast<double>(frames.size());
-  std::printf("frames %zu; frame time p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms; draw calls per frame %.1f (max %d)",
+  std::printf("frames %zu; frame time (GPU work included) p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms; draw calls per frame %.1f (max %d)",
               frames.size(), app::FramePercentileMs(frames, 50), app::FramePercentileMs(frames, 99),
               app::FramePercentileMs(frames, 99.9), mean, most);
   if (firstFrame) std::printf("; first frame of the run %.3f s after start", *firstFrame);
@@ -105,10 +105,11 @@ bool MakePlayable(app::GameWindow& window, const std::shared_ptr<SongInfo>& song
   };
   FullSongLoader::Load(song, {.onStatus = [&](const std::string& line) { status = line; },
                               .onProgress = show,
-                              .onDone = [&](bool ok, const std::string& message) {
-                                playable = ok;
-                                error = message;
-                              }});
+                              .onDone =
+                                  [&](bool ok, const std::string& message) {
+                                    playable = ok;
+                                    error = message;
+                                  }});
   Clock::time_point last = Clock::now();
   while (!playable) {
     if (!simulated && !window.RunFrame()) break;
@@ -127,8 +128,7 @@ bool MakePlayable(app::GameWindow& window, const std::shared_ptr<SongInfo>& song
 int RunPlay(std::span<const std::string> args) {
   const Clock::time_point started = Clock::now();
   app::CommandLine line(args, {"song", "theme", "bot", "window", "screenshot", "at", "seed", "assets", "data-dir",
-                                 "drive", "trace", "safe-area",
-                                 "content-url"});
+                               "drive", "trace", "safe-area", "content-url"});
   const auto theme = line.Integer("theme");
   const auto at = line.Number("at");
   const auto seedOption = line.Integer("seed");
@@ -183,6 +183,7 @@ int RunPlay(std::span<const std::string> args) {
                                        .vsync = !line.Has("no-vsync"),
                                        .hidden = screenshot.has_value(),
                                        .sdlAudio = !screenshot,
+                                       .finishFrames = line.Has("stats"),
                                        .safeAreaInsets = safeArea},
                                       error);
   if (!window) return Fail(error, 1);

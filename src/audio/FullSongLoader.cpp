@@ -42,7 +42,9 @@ void FullSongLoader::Load(const std::shared_ptr<SongInfo>& song, Callbacks callb
     }
     song->LoadFullSongInResource(
         shared->onStatus,
-        [shared, end = budget.resourceEnd](float q) { detail::Call(shared->onProgress, Vel_Package::FuncMath::Lerp(0, end, q)); },
+        [shared, end = budget.resourceEnd](float q) {
+          detail::Call(shared->onProgress, Vel_Package::FuncMath::Lerp(0, end, q));
+        },
         [song, shared](const std::string& line) {
           detail::Call(shared->onStatus, line);
           Finish(*song, shared, line);
@@ -59,8 +61,8 @@ void FullSongLoader::Load(const std::shared_ptr<SongInfo>& song, Callbacks callb
                                       LoadArchive(song, shared, range);
                                       return;
                                     }
-                                    const bool offline = engine::Reachability::Current() ==
-                                                         engine::NetworkReachability::NotReachable;
+                                    const bool offline =
+                                        engine::Reachability::Current() == engine::NetworkReachability::NotReachable;
                                     const std::string line(offline ? kNoInternet : kServerError);
                                     detail::Call(shared->onStatus, line);
                                     if (shared->onDone) shared->onDone(false, line);

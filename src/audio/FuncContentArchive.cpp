@@ -40,9 +40,9 @@ const std::string& FuncContentArchive::ArchiveDataPath() {
   return cached;
 }
 
-engine::Routine FuncContentArchive::LoadArchiveAsync(std::string path, std::function<void(OpenLoad&)> onStart,
-                                                     std::function<void(float)> onProcess,
-                                                     std::function<void(std::shared_ptr<engine::ContentArchive>)> onFinish) {
+engine::Routine FuncContentArchive::LoadArchiveAsync(
+    std::string path, std::function<void(OpenLoad&)> onStart, std::function<void(float)> onProcess,
+    std::function<void(std::shared_ptr<engine::ContentArchive>)> onFinish) {
   auto open = engine::ContentArchive::OpenAsync(path);
   if (onStart) onStart(*open);
   while (!open->IsDone()) {
@@ -89,8 +89,7 @@ engine::Routine FuncContentArchive::Download(std::string url, std::function<void
   while (true) {
     if (request->IsDone()) {
       const auto result = request->Result();
-      const bool failed =
-          result == engine::HttpResult::ConnectionError || result == engine::HttpResult::ProtocolError;
+      const bool failed = result == engine::HttpResult::ConnectionError || result == engine::HttpResult::ProtocolError;
       if (failed && !request->Error().empty()) engine::Debug::LogWarning("Download failed: " + request->Error());
       if (onFinishDownload) onFinishDownload(failed ? nullptr : request.get());
       request->Dispose();

@@ -1,10 +1,9 @@
 #pragma once
 // The authored data of one song (assets/Songs/<AssetID>.json). The catalogue turns each into a SongInfo.
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "audio/MusicKind.h"
 #include "engine/storage/Asset.h"

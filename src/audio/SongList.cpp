@@ -59,7 +59,8 @@ std::shared_ptr<SongInfo> SongList::GetRandomSong() {
   const bool anyOther = std::ranges::any_of(songs, [&](const auto& song) { return song->AssetID() != playing; });
   if (!anyOther) return nullptr;
   while (true) {
-    const auto& song = songs[static_cast<std::size_t>(engine::PlatformRandom::Range(0, static_cast<int>(songs.size())))];
+    const auto& song =
+        songs[static_cast<std::size_t>(engine::PlatformRandom::Range(0, static_cast<int>(songs.size())))];
     if (song->AssetID() != playing) return song;
   }
 }

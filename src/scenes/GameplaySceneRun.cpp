@@ -88,9 +88,8 @@ bool GameplaySceneRun::Prepare(std::string& error) {
     return false;
   }
   std::optional<std::string> problem;
-  Audio::FullSongLoader::Load(song, {.onDone = [&problem](bool playable, const std::string& message) {
-                                problem = playable ? "" : message;
-                              }});
+  Audio::FullSongLoader::Load(
+      song, {.onDone = [&problem](bool playable, const std::string& message) { problem = playable ? "" : message; }});
   const auto deadline = std::chrono::steady_clock::now() + kLoadTimeout;
   while (!problem && std::chrono::steady_clock::now() < deadline) {
     _app.Step(1.0 / _setup.fps);
@@ -131,9 +130,7 @@ bool GameplaySceneRun::Prepare(std::string& error) {
   return true;
 }
 
-bool GameplaySceneRun::Ended() const {
-  return !_recorder || _recorder->End() != Gameplay::Bot::RunEnd::None;
-}
+bool GameplaySceneRun::Ended() const { return !_recorder || _recorder->End() != Gameplay::Bot::RunEnd::None; }
 
 bool GameplaySceneRun::Step() {
   if (Ended()) return false;
@@ -175,7 +172,7 @@ RunResult GameplaySceneRun::Result() const {
   if (const auto* recorder = _recorder.Get()) {
     result.state = recorder->End() == Gameplay::Bot::RunEnd::Finished ? "finished"
                    : recorder->End() == Gameplay::Bot::RunEnd::Revive ? "revive"
-                                                                       : "playing";
+                                                                      : "playing";
     result.perfect = recorder->Perfect();
     result.great = recorder->Great();
     result.cool = recorder->Cool();

@@ -34,8 +34,17 @@ class PlayAnySongTest : public ::testing::Test {
   }
   // A second of the song's run on the simulated clock, with the data folder of this test.
   Outcome Play(const std::string& song, std::vector<std::string> more = {}) {
-    std::vector<std::string> arguments{"play", "--song", song, "--seed", "1", "--data-dir", data.string(),
-                                       "--screenshot", (folder / "shot.png").string(), "--at", "1"};
+    std::vector<std::string> arguments{"play",
+                                       "--song",
+                                       song,
+                                       "--seed",
+                                       "1",
+                                       "--data-dir",
+                                       data.string(),
+                                       "--screenshot",
+                                       (folder / "shot.png").string(),
+                                       "--at",
+                                       "1"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     Outcome run = testing_process::RunPulsehop(arguments);
     if (run.status != 0 && run.err.find("no window") != std::string::npos) skipped = true;
@@ -50,7 +59,8 @@ class PlayAnySongTest : public ::testing::Test {
 
 TEST_F(PlayAnySongTest, ASongOfTheServerIsDownloadedWithAProgressLineThenPlaysFromTheDevice) {
   audiotest::SongServer server;
-  server.Put(std::string("songs/") + kLemon + ".txt", ReadFile(fs::path(PH_BUILD_ASSETS) / ".." / "content" / (std::string(kLemon) + ".txt")));
+  server.Put(std::string("songs/") + kLemon + ".txt",
+             ReadFile(fs::path(PH_BUILD_ASSETS) / ".." / "content" / (std::string(kLemon) + ".txt")));
   const Outcome first = Play(kLemon, {"--content-url", server.Base("songs")});
   if (skipped) GTEST_SKIP() << "no OpenGL ES window here: " << first.err;
   ASSERT_EQ(first.status, 0) << first.err;
@@ -117,8 +127,8 @@ TEST_F(PlayAnySongTest, AnAssetsFolderOfOnlyMusicAndSongsLaysOverTheShippedData)
   };
   for (const Case& c : {Case{kCafe, 0}, Case{"Rainy Tram - Lo Juniper", 0}, Case{"Ghost - Nobody", 1}}) {
     // The run's last seconds are enough to see it play.
-    const std::vector<std::string> arguments{"simulate", "--song", c.song, "--seed", "1", "--seek", "110",
-                                             "--assets", over};
+    const std::vector<std::string> arguments{"simulate", "--song", c.song,     "--seed", "1",
+                                             "--seek",   "110",    "--assets", over};
     const Outcome run = testing_process::RunPulsehop(arguments);
     EXPECT_EQ(run.status, c.status) << Describe(arguments) << run.err;
     if (c.status != 0) {

@@ -32,12 +32,8 @@ struct Saved {
   int value;
 };
 constexpr Saved kSaved[] = {
-    {"GamePref coinplayer", 1234},
-    {"GamePref firstplay", 0},
-    {"SongInfo bestscore Rainy Tram - Lo Juniper", 777},
-    {"Reward getreward 2", 1},
-    {"Audio bgsoundvalue", 0},
-    {"Achieve getreward 1", 1},
+    {"GamePref coinplayer", 1234}, {"GamePref firstplay", 0}, {"SongInfo bestscore Rainy Tram - Lo Juniper", 777},
+    {"Reward getreward 2", 1},     {"Audio bgsoundvalue", 0}, {"Achieve getreward 1", 1},
 };
 
 class SavedProgressTest : public ::testing::Test {
@@ -133,7 +129,8 @@ TEST_F(SavedProgressTest, ARunKilledAtAnyMomentKeepsEverythingCommittedBeforeIt)
       }
       game.Signal(SIGKILL);
       const Outcome end = game.Wait();
-      if (!end.signalled && end.err.find("no window") != std::string::npos) GTEST_SKIP() << "no window here: " << end.err;
+      if (!end.signalled && end.err.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no window here: " << end.err;
       ASSERT_TRUE(end.signalled) << after << "; it ended by itself: " << end.err;
     }
     ExpectSavedKept(store, after);

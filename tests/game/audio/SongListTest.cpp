@@ -92,12 +92,18 @@ TEST_F(SongListTest, TheContentAddressIsAnHttpFolderThatIdsCanBeAppendedTo) {
     bool taken;
   };
   const Case cases[] = {
-      {"http://127.0.0.1:8737/", true},         {"https://songs.example.org/pulsehop", true},
-      {"HTTP://Example.org:80/a/b/", true},     {"ftp://example.org/", false},
-      {"file:///etc/", false},                  {"127.0.0.1:8737/", false},
-      {"http://", false},                       {"http:///songs/", false},
-      {"http://example.org/?id=", false},       {"http://example.org/#top", false},
-      {"http://exa mple.org/", false},          {"http://example.org/\n", false},
+      {"http://127.0.0.1:8737/", true},
+      {"https://songs.example.org/pulsehop", true},
+      {"HTTP://Example.org:80/a/b/", true},
+      {"ftp://example.org/", false},
+      {"file:///etc/", false},
+      {"127.0.0.1:8737/", false},
+      {"http://", false},
+      {"http:///songs/", false},
+      {"http://example.org/?id=", false},
+      {"http://example.org/#top", false},
+      {"http://exa mple.org/", false},
+      {"http://example.org/\n", false},
       {"", false},
   };
   for (const Case& c : cases) {
@@ -147,7 +153,8 @@ TEST_F(SongListTest, TitlesOfAnyScriptAreIdsButWhatCouldEscapeTheFolderIsRefused
       {std::string(SongID::kMaxBytes + 1, 'a'), false},
   };
   std::vector<SongDescription> descriptions;
-  for (const Case& c : cases) descriptions.push_back({.assetID = c.id, .isBuiltin = true, .sourceFile = "Songs/" + c.id + ".json"});
+  for (const Case& c : cases)
+    descriptions.push_back({.assetID = c.id, .isBuiltin = true, .sourceFile = "Songs/" + c.id + ".json"});
   testing_storage::LogCapture capture;
   List(descriptions);
   const std::vector<std::string> errors = capture.Errors();
@@ -183,7 +190,8 @@ TEST_F(SongListTest, ArchiveFilesOfRefusedIdsAreNeitherFoundNorWrittenNorRemoved
 
 TEST_F(SongListTest, RandomSongIsNeverThePlayingOneAndCoversTheOthers) {
   engine::PlatformRandom::Seed(11);
-  List({{.assetID = "A - a", .isBuiltin = true}, {.assetID = "B - b", .isBuiltin = true},
+  List({{.assetID = "A - a", .isBuiltin = true},
+        {.assetID = "B - b", .isBuiltin = true},
         {.assetID = "C - c", .isBuiltin = true}});
   GamePref::SetPlayingSongID("B - b");
   std::map<std::string, int> drawn;
@@ -208,7 +216,8 @@ TEST_F(SongListTest, TheShippedCatalogueDescribesEverySongAndItsDefaultIsBuiltIn
                 std::string(SongList::kDefaultContentBaseURL) + engine::Url::Encode(song->AssetID() + ".txt"));
     }
   }
-  auto configs = nlohmann::json::parse(testing_storage::ReadFile(std::filesystem::path(PH_SOURCE_ASSETS) / "GamePrefConfigs.json"));
+  auto configs = nlohmann::json::parse(
+      testing_storage::ReadFile(std::filesystem::path(PH_SOURCE_ASSETS) / "GamePrefConfigs.json"));
   auto defaultSong = SongList::GetSongWithAssetID(configs.at("playingSong").get<std::string>());
   ASSERT_TRUE(defaultSong);
   EXPECT_TRUE(defaultSong->IsBuiltin()) << "the first run starts without a download";
