@@ -1,8 +1,8 @@
 #pragma once
 // The preferences store: string keys holding an int, a float or a string, in one SQLite file.
 // Every set is committed before it returns (WAL journal), so a value survives the process being killed
-// right after; inside a Transaction the scope's sets are committed together when it commits. Reads go to the database each time; nothing is cached, so two stores on one file agree.
-// Main thread only.
+// right after; inside a Transaction the scope's sets are committed together when it commits. Reads go to the database
+// each time; nothing is cached, so two stores on one file agree. Main thread only.
 #include <filesystem>
 #include <memory>
 #include <string>
