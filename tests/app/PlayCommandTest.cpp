@@ -26,6 +26,8 @@ Outcome RunPlay(const std::vector<std::string>& arguments) {
   // The developer's display wins; otherwise draw without one. Audio is never needed: screenshots run on
   // the simulated clock with the null device.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // play keeps progress in the data folder; run by hand, outside CTest's setting, that is not the home's.
+  setenv("XDG_DATA_HOME", (fs::temp_directory_path() / "pulsehop-play-test-data").c_str(), 0);
   return testing_process::RunCommand("play", arguments);
 }
 
