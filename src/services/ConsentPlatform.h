@@ -28,6 +28,8 @@ class ConsentPlatform : public engine::Component {
   virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, Completion onDone) = 0;
   // Completes at once (a frame later) without a form when none is required.
   virtual void LoadAndShowConsentFormIfRequired(Completion onDone) = 0;
+  // The form again for a player who has answered, to change the answer (the settings screen).
+  virtual void ShowPrivacyOptionsForm(Completion onDone) = 0;
   // The player's standing answer, as the package knows it now.
   virtual ConsentStatus Status() const = 0;
 };

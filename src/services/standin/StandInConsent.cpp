@@ -7,6 +7,7 @@ namespace {
 
 const FormError kInfoFailed{1, "Consent information could not be updated (stand-in scenario)"};
 const FormError kFormFailed{2, "Consent form could not be loaded (stand-in scenario)"};
+const FormError kFormShowing{3, "Consent form is already shown"};
 
 engine::PlayerPrefs& Store() { return engine::PlayerPrefs::Shared(); }
 
@@ -36,6 +37,18 @@ void StandInConsent::LoadAndShowConsentFormIfRequired(Completion onDone) {
     _queue.Post(0.0f, [onDone = std::move(onDone)] { onDone(std::nullopt); });
     return;
   }
+  ShowForm(std::move(onDone));
+}
+
+void StandInConsent::ShowPrivacyOptionsForm(Completion onDone) {
+  if (_dialog->IsShowing()) {
+    _queue.Post(0.0f, [onDone = std::move(onDone)] { onDone(kFormShowing); });
+    return;
+  }
+  ShowForm(std::move(onDone));
+}
+
+void StandInConsent::ShowForm(Completion onDone) {
   if (scenario.formFails) {
     _queue.Post(0.0f, [onDone = std::move(onDone)] { onDone(kFormFailed); });
     return;

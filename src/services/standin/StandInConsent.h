@@ -21,6 +21,8 @@ class StandInConsent : public ConsentPlatform {
 
   void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, Completion onDone) override;
   void LoadAndShowConsentFormIfRequired(Completion onDone) override;
+  // Refused with an error while the form is already up.
+  void ShowPrivacyOptionsForm(Completion onDone) override;
   ConsentStatus Status() const override;
 
   ConsentDialog* Dialog() const { return _dialog.Get(); }
@@ -30,6 +32,9 @@ class StandInConsent : public ConsentPlatform {
   void Update() override { _queue.RunDue(); }
 
  private:
+  // The form, unless the scenario fails it; onDone hears the answer.
+  void ShowForm(Completion onDone);
+
   bool _infoUpdated = false;
   Completion _formDone;
   CallbackQueue _queue;

@@ -76,6 +76,27 @@ TEST_F(ConsentStartTest, AConsentFailureIsLoggedAndTheAdvertsStartAllTheSame) {
   }
 }
 
+TEST_F(ConsentStartTest, ThePrivacyOptionsFormChangesAStandingAnswer) {
+  Start();  // accepted on an earlier start
+  ASSERT_TRUE(RunUntil([&] { return services().network.IsInitialized(); }, 1.0));
+  int done = 0;
+  services().consent.ShowPrivacyOptionsForm([&](const std::optional<FormError>& error) {
+    EXPECT_FALSE(error);
+    ++done;
+  });
+  ASSERT_TRUE(dialog().IsShowing());
+  // Asked again while it is up: refused, and the first request still hears its answer.
+  std::optional<FormError> second;
+  services().consent.ShowPrivacyOptionsForm([&](const std::optional<FormError>& error) { second = error; });
+  Frames(2);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->message, "Consent form is already shown");
+  TapButton(dialog().gameObject(), "Decline");
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(services().consent.Status(), ConsentStatus::Declined);
+  EXPECT_EQ(engine::PlayerPrefs::Shared().GetInt(StandInConsent::kAnswerKey, -1), 0);
+}
+
 TEST_F(ConsentStartTest, ASecondBridgeDestroysItsOwnObject) {
   Start();
   Frames(1);
