@@ -118,8 +118,9 @@ void detail::Lifecycle::SceneStep(Runtime& runtime) {
       const SceneBuilder builder = runtime.builders.find(finished.name)->second;
       Guarded("a scene builder", [&] { builder(scene); });
       runtime.buildTarget = previousTarget;
+      // Before the new objects wake, so what their Awake does (a screen shown) follows the notice.
+      TellWatchers(finished.name, true);
     }
-    TellWatchers(finished.name, true);
   } else if (auto* scene = static_cast<Scene*>(Resolve(finished.scene))) {
     Unload(runtime, *scene);
   }

@@ -43,8 +43,8 @@ class SceneManager {
   static Scene& PersistentScene();
 
   // Watchers of the game as a whole (the script driver's trace): told with a scene's name once it has
-  // been built (loaded true) and once it has been unloaded (false). Process-wide, kept across
-  // Applications; the id removes the watcher again.
+  // been built, before its objects wake (loaded true), and once it has been unloaded (false).
+  // Process-wide, kept across Applications; the id removes the watcher again.
   using SceneWatcher = std::function<void(std::string_view name, bool loaded)>;
   static std::uint64_t AddSceneWatcher(SceneWatcher watcher);
   static void RemoveSceneWatcher(std::uint64_t id);
