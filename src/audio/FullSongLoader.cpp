@@ -31,7 +31,7 @@ std::optional<std::string> MissingResource(const SongInfo& song) {
 void FullSongLoader::Load(const std::shared_ptr<SongInfo>& song, Callbacks callbacks, FullSongBudget budget) {
   auto shared = std::make_shared<Callbacks>(std::move(callbacks));
   if (song->IsFullSongPlayable()) {
-    detail::Call(shared->onProgress, 1);
+    detail::Call(shared->onProgress, budget.resourceEnd);
     Finish(*song, shared, std::string(SongInfo::kLoadingAudioDone));
     return;
   }

@@ -13,7 +13,7 @@ namespace Ryzo::Scripts::Audio {
 
 // Fill ranges of FullSongLoader's steps, 0 to 1 each; the defaults fill a whole bar.
 struct FullSongBudget {
-  float resourceEnd = 1;                                   // built in: 0 to this
+  float resourceEnd = 1;                                   // built in: 0 to this; in memory: this at once
   std::array<float, 3> archive{0, 0.67f, 1};               // on the device: opening, then its assets
   std::array<float, 2> download{0, 0.6f};                  // not on the device: the transfer ...
   std::array<float, 3> downloadedArchive{0.6f, 0.73f, 1};  // ... then its archive, as above

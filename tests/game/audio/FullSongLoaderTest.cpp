@@ -72,6 +72,7 @@ TEST_F(FullSongLoaderTest, ASongOfTheServerIsDownloadedThenLoadedAlongTheLoading
   const Outcome again = Load(song);
   EXPECT_EQ(again.playable, true) << "in memory now: at once";
   EXPECT_TRUE(again.lines.empty());
+  EXPECT_EQ(again.fills, std::vector<float>{0.75f}) << "straight to the end of the song's share of the bar";
 }
 
 TEST_F(FullSongLoaderTest, AFailedDownloadSaysWhetherTheNetworkOrTheServerIsAtFault) {
