@@ -17,6 +17,7 @@
 #include "toolkit/random/Random.h"
 #include "toolkit/ui/VelBaseUIController.h"
 #include "ui/endgame/UIGameplay.h"
+#include "ui/home/SongPreview.h"
 
 namespace Ryzo::Scripts::UI::Loading {
 
@@ -37,6 +38,11 @@ void RunOnMainThread(engine::Routine routine) {
 
 engine::UIEvent<float, std::string_view>& UILoading::Progressed() {
   static engine::UIEvent<float, std::string_view> event;
+  return event;
+}
+
+engine::UIEvent<std::string_view, bool>& UILoading::Downloaded() {
+  static engine::UIEvent<std::string_view, bool> event;
   return event;
 }
 
@@ -72,6 +78,7 @@ void UILoading::SetupBeforeLoading() {
   SetFill(0);
   SetStatus("");
   if (auto* audio = Audio::AudioManager::Instance()) audio->StopBGMSong(true);
+  Home::SongPreview::RetireAll();
   const auto& song = GamePref::SongPlaying();
   if (song) song->CancelDownloader();
   _currentSongInfo = song;
@@ -134,6 +141,7 @@ void UILoading::LoadFullSongData() {
   } else {
     song->DownloadFullSongAssetData({0.0f, 0.45f}, onStart, onProgress,
                                     [this, current, song, onStart, onProgress, onFinish](bool saved) {
+                                      Downloaded().Invoke(song->AssetID(), saved);
                                       if (!current()) return;
                                       if (saved)
                                         song->LoadFullSongWithBundle({0.45f, 0.55f, kAudioShare}, onStart,

@@ -55,6 +55,8 @@ class UILoading : public Vel_Package::VelBaseUI {
   const std::shared_ptr<Audio::SongInfo>& CurrentSongInfo() const { return _currentSongInfo; }
   // Raised with every change of the bar and the status line (fill, status), for watchers of the game.
   static engine::UIEvent<float, std::string_view>& Progressed();
+  // Raised when a song's download ends (its id, whether the archive was saved).
+  static engine::UIEvent<std::string_view, bool>& Downloaded();
 
  private:
   void SetStatus(std::string_view text);
