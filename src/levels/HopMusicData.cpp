@@ -184,11 +184,13 @@ float HopMusicData::GetFixedSeek(float duration, int onsetIndex, const OnsetRawD
 
 float& HopMusicData::X(int index) {
   PH_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _dataTiles.size(), "tile index past the list");
+  TakePending(static_cast<std::size_t>(index) + 1);
   return _dataTiles[static_cast<std::size_t>(index)].xPosition;
 }
 
 float HopMusicData::X(int index) const {
   PH_ASSERT(index >= 0 && static_cast<std::size_t>(index) < _dataTiles.size(), "tile index past the list");
+  PH_ASSERT(static_cast<std::size_t>(index) < _pendingFrom, "tile still waiting for the clamping's moves");
   return _dataTiles[static_cast<std::size_t>(index)].xPosition;
 }
 

@@ -179,6 +179,8 @@ class HopMusicData {
   float D(int index) const;
   // Moves tile index to value, shifting every later tile along.
   void MoveTo(int index, float value);
+  // Hands the pending moves to the tiles before end.
+  void TakePending(std::size_t end);
   // The sideways step of a switch at tile fromIndex from the tile before it.
   void ApplySwitchStep(int fromIndex, float backboneSpeed, float speed, float minSwitchDistance);
 
@@ -191,6 +193,13 @@ class HopMusicData {
   std::vector<SwitchGroup> _dataSwitchGroups;
   Vel_Package::FrequencyArray<int> _randomFlipClamped;
   float _flipClampedRange[2] = {3, 5};  // tiles between crossing patterns
+  // While ClampXPosition walks the path, the tiles from _pendingFrom on have not taken the moves and
+  // mirrors made so far: each stands at _pendingSign * xPosition + _pendingShift until the walk reaches
+  // it. A move of the rest of the path then touches only the tiles already walked past the one named.
+  static constexpr std::size_t kNonePending = SIZE_MAX;
+  std::size_t _pendingFrom = kNonePending;
+  double _pendingSign = 1;
+  double _pendingShift = 0;
 };
 
 }  // namespace Ryzo::Scripts::Levels

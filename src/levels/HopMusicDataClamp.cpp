@@ -1,5 +1,7 @@
 // The last layout stage of HopMusicData: crossing patterns on steady beats and folding the path back into
-// the tiles' range, with the basic moves they are made of.
+// the tiles' range, with the basic moves they are made of. Each move and mirror acts on the whole rest of
+// the path; while the stage walks it, the tiles ahead of the walk keep those as one pending shift and
+// sign (see TakePending), so the stage costs one pass however often the path is folded.
 #include <algorithm>
 #include <cmath>
 
@@ -36,6 +38,9 @@ void HopMusicData::ClampXPosition(float freeTime, float range, std::span<const i
   mark(flipClampedIndex, 1);
 
   X(0) = std::clamp(X(0), -range, range);
+  _pendingFrom = 1;
+  _pendingSign = 1;
+  _pendingShift = 0;
   int index = 1;
   while (index < count) {
     if (_dataTiles[static_cast<std::size_t>(index)].timestamp > freeTime) {
@@ -66,6 +71,16 @@ void HopMusicData::ClampXPosition(float freeTime, float range, std::span<const i
         MoveTo(index, x < 0 ? -range : range);
     }
     index += 1;
+  }
+  TakePending(_dataTiles.size());
+  _pendingFrom = kNonePending;
+}
+
+void HopMusicData::TakePending(std::size_t end) {
+  end = std::min(end, _dataTiles.size());
+  for (; _pendingFrom < end; ++_pendingFrom) {
+    float& x = _dataTiles[_pendingFrom].xPosition;
+    x = static_cast<float>(_pendingSign * static_cast<double>(x) + _pendingShift);
   }
 }
 
@@ -119,19 +134,10 @@ int HopMusicData::FlipClampedTileLength(int flipClampedType) {
 
 void HopMusicData::FlipClampedPosition(int index) {
   const float side = X(index) >= 0 ? 1.0f : -1.0f;
-  // The three moves and the mirror, with the later tiles shifted in one pass instead of four; each tile
-  // still goes through the same additions in the same order.
-  const float toEdge = side - X(index);
-  const float toMiddle = 0 - (X(index + 1) + toEdge);
-  const float toOpposite = -side - ((X(index + 2) + toEdge) + toMiddle);
-  X(index) = side;
-  X(index + 1) = 0;
-  X(index + 2) = -side;
-  const float pivot = -side;
-  for (auto k = static_cast<std::size_t>(index) + 3; k < _dataTiles.size(); ++k) {
-    float& x = _dataTiles[k].xPosition;
-    x = 2 * pivot - (((x + toEdge) + toMiddle) + toOpposite);
-  }
+  MoveTo(index, side);
+  MoveTo(index + 1, 0);
+  MoveTo(index + 2, -side);
+  Flip(index + 2);
 }
 
 void HopMusicData::SideSetMidPosition(int index) {
@@ -164,13 +170,20 @@ void HopMusicData::Flip(int index, float range) {
 
 void HopMusicData::Flip(int index) {
   const float pivot = X(index);
-  for (auto k = static_cast<std::size_t>(index) + 1; k < _dataTiles.size(); ++k)
+  const std::size_t walked = std::min(_pendingFrom, _dataTiles.size());
+  for (auto k = static_cast<std::size_t>(index) + 1; k < walked; ++k)
     _dataTiles[k].xPosition = 2 * pivot - _dataTiles[k].xPosition;
+  if (_pendingFrom == kNonePending) return;
+  _pendingSign = -_pendingSign;
+  _pendingShift = 2 * static_cast<double>(pivot) - _pendingShift;
 }
 
 void HopMusicData::MoveXPosition(int index, float move) {
   PH_ASSERT(index >= 0, "tile index before the start tile");
-  for (auto k = static_cast<std::size_t>(index) + 1; k < _dataTiles.size(); ++k) _dataTiles[k].xPosition += move;
+  TakePending(static_cast<std::size_t>(index) + 1);
+  const std::size_t walked = std::min(_pendingFrom, _dataTiles.size());
+  for (auto k = static_cast<std::size_t>(index) + 1; k < walked; ++k) _dataTiles[k].xPosition += move;
+  if (_pendingFrom != kNonePending) _pendingShift += move;
 }
 
 void HopMusicData::MoveTo(int index, float value) {
