@@ -143,7 +143,7 @@ TEST_F(DriveCommandTest, AFailingStepEndsTheGameWithStatus3AndOneLine) {
     const char* why;
   };
   const Case cases[] = {
-      {"until run.start 10\nuntil screen.show UIHome 0.3\n", 2, "no screen.show UIHome within 0.3 s"},
+      {"until run.init 10\nuntil screen.show UIHome 0.3\n", 2, "no screen.show UIHome within 0.3 s"},
       {"wait 0.2\nexpect UIHome\n", 2, "no screen is shown, not UIHome"},
       {"until run.init 10\npress playButton\n", 2,
        "no visible, interactable element is named or labelled \"playButton\"; visible: none"},
