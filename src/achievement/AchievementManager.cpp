@@ -12,6 +12,8 @@ std::vector<Achieve>& AchievementManager::Achieves() {
 }
 
 void AchievementManager::LoadInAwake() {
+  // The list is the process's: a manager made again (a new start) replaces it instead of doubling it.
+  Achieves().clear();
   for (const AchieveData& data : achieveData) Achieves().emplace_back(data);
 }
 

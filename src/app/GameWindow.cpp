@@ -107,9 +107,10 @@ void GameWindow::HandleEvents() {
       case PlatformEventType::Quit: _closed = true; break;
       case PlatformEventType::FocusLost: SetFocus(false); break;
       case PlatformEventType::FocusGained: SetFocus(true); break;
-      case PlatformEventType::KeyDown:
-        if (event.key == SDLK_ESCAPE) _closed = true;
-        break;
+      // Keys go to the game: Escape closes its top screen there, and quitting is the game's question.
+      case PlatformEventType::KeyDown: input.KeyDown(event.key); break;
+      case PlatformEventType::KeyUp: input.KeyUp(event.key); break;
+      case PlatformEventType::Wheel: input.MouseScroll(event.position); break;
       case PlatformEventType::PointerDown:
       case PlatformEventType::PointerMove:
       case PlatformEventType::PointerUp: {

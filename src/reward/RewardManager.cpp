@@ -10,6 +10,8 @@ std::vector<Rewards::Reward>& RewardManager::Rewards() {
 }
 
 void RewardManager::LoadInAwake() {
+  // The list is the process's: a manager made again (a new start) replaces it instead of doubling it.
+  Rewards().clear();
   for (const RewardData& data : rewardData) Rewards().emplace_back(data);
 }
 

@@ -11,6 +11,7 @@
 #include "scenes/ui/MenuListTemplates.h"
 #include "scenes/ui/UIKit.h"
 #include "ui/UIController.h"
+#include "ui/home/MenuKeys.h"
 
 namespace Ryzo::Scripts::Scenes {
 
@@ -28,11 +29,13 @@ void BuildMenuScene(engine::Scene&) {
   auto& loading = BuildLoadingScreen(screens, theme);
   auto& gameplay = BuildGameplayScreen(screens, theme);
   auto& setting = BuildSettingScreen(screens, theme);
+  auto& quit = BuildQuitScreen(screens, theme);
 
   auto& controller = canvas.gameObject().AddComponent<UI::UIController>();
   controller.eventSystem = engine::EventSystem::current();
-  controller.uiScreens = {&home, &achievement, &reward, &loading, &gameplay, &setting};
+  controller.uiScreens = {&home, &achievement, &reward, &loading, &gameplay, &setting, &quit};
   controller.startingScreen = &home;
+  canvas.gameObject().AddComponent<UI::Home::MenuKeys>().home = &home;
   // The very first start opens on the loading screen with the selected song, so the first run begins
   // straight after the splash.
   controller.firstPlayScreens = {&loading};

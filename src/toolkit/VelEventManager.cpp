@@ -88,6 +88,11 @@ void EmitDelayed(std::string_view eventName, float delay, const std::string* sen
 }  // namespace
 
 void VelEventManager::Event::Add(VelCallback callback) {
+  // Copy only while an emission holds the list; a screen adding thousands of listeners stays linear.
+  if (callbacks_ && callbacks_.use_count() == 1) {
+    std::const_pointer_cast<std::vector<VelCallback>>(callbacks_)->push_back(std::move(callback));
+    return;
+  }
   auto next = callbacks_ ? std::make_shared<std::vector<VelCallback>>(*callbacks_)
                          : std::make_shared<std::vector<VelCallback>>();
   next->push_back(std::move(callback));

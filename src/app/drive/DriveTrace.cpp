@@ -5,12 +5,17 @@
 #include <cmath>
 #include <functional>
 
+#include "audio/AudioManager.h"
+#include "audio/SongInfo.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "manager/GamePref.h"
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
 #include "toolkit/ui/VelScreenEvents.h"
+#include "ui/achievement/AchieveDisplay.h"
+#include "ui/home/UIHomeBottom.h"
+#include "ui/reward/RewardDisplay.h"
 
 namespace app::drive {
 namespace {
@@ -82,6 +87,34 @@ void DriveTrace::Watch() {
   bus(EventID::GamePref_OnCoinPlayerChange, "coins", [] {
     return json{{"value", SenderInt(EventID::GamePref_OnCoinPlayerChange)}};
   });
+  WatchMenu();
+}
+
+// The menu's notices: previews (a stop only of a preview that started), the selected row, payouts.
+void DriveTrace::WatchMenu() {
+  const std::weak_ptr<DriveTrace*> self = _self;
+  auto record = [self](std::string_view event, json fields) {
+    if (auto trace = self.lock()) (*trace)->Record(event, std::move(fields));
+  };
+  auto alive = [self] { return !self.expired(); };
+  auto previewing = std::make_shared<std::string>();
+  VelEventManager::StartListening(EventID::UIHome_OnPreviewSongStart, Vel_Package::VelCallback(alive, [=] {
+                                    const auto* audio = Ryzo::Scripts::Audio::AudioManager::Instance();
+                                    if (!audio || !audio->CurrentSongInfo()) return;
+                                    *previewing = audio->CurrentSongInfo()->AssetID();
+                                    record("preview.start", {{"song", *previewing}});
+                                  }));
+  VelEventManager::StartListening(EventID::UIHome_OnPreviewSongStop, Vel_Package::VelCallback(alive, [=] {
+                                    if (previewing->empty()) return;
+                                    record("preview.stop", {{"song", *previewing}});
+                                    previewing->clear();
+                                  }));
+  Ryzo::Scripts::UI::Home::UIHomeBottom::Selected().AddListener(
+      [=](std::string_view song, int page) { record("select", {{"song", song}, {"page", page}}); });
+  Ryzo::Scripts::UI::Achievement::AchieveDisplay::Paid().AddListener(
+      [=](int id, int coins) { record("achieve", {{"id", id}, {"coins", coins}}); });
+  Ryzo::Scripts::UI::Reward::RewardDisplay::Paid().AddListener(
+      [=](int id, int coins) { record("reward", {{"id", id}, {"coins", coins}}); });
 }
 
 void DriveTrace::OnScreen(std::string_view name, bool shown) {

@@ -43,6 +43,7 @@ class DriveTrace {
   DriveTrace() = default;
   // Subscribes to every source of events.
   void Watch();
+  void WatchMenu();
   void OnScreen(std::string_view name, bool shown);
 
   std::optional<std::ofstream> _file;

@@ -17,6 +17,9 @@ class Input {
   static bool GetMouseButtonDown(int button) { return state().GetMouseButtonDown(button); }
   static bool GetMouseButtonUp(int button) { return state().GetMouseButtonUp(button); }
   static glm::vec3 mousePosition() { return state().mousePosition(); }
+  static glm::vec2 mouseScrollDelta() { return state().mouseScrollDelta(); }
+  static bool GetKey(int key) { return state().GetKey(key); }
+  static bool GetKeyDown(int key) { return state().GetKeyDown(key); }
 };
 
 }  // namespace engine

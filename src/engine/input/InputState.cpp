@@ -1,6 +1,7 @@
 #include "engine/input/InputState.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -29,6 +30,13 @@ void InputState::MouseButtonUp(int button) {
   queue_.push_back({Kind::MouseUp, button, {}});
 }
 
+void InputState::MouseScroll(glm::vec2 notches) { queuedScroll_ += notches; }
+void InputState::KeyDown(int key) { queuedKeys_.emplace_back(key, true); }
+void InputState::KeyUp(int key) { queuedKeys_.emplace_back(key, false); }
+
+bool InputState::GetKey(int key) const { return std::ranges::find(keysHeld_, key) != keysHeld_.end(); }
+bool InputState::GetKeyDown(int key) const { return std::ranges::find(keysDown_, key) != keysDown_.end(); }
+
 Touch* InputState::FindTouch(int fingerId) {
   auto it = std::ranges::find(touches_, fingerId, &Touch::fingerId);
   return it == touches_.end() ? nullptr : &*it;
@@ -48,6 +56,17 @@ void InputState::BeginFrame() {
   }
   std::ranges::fill(down_, false);
   std::ranges::fill(up_, false);
+  scroll_ = std::exchange(queuedScroll_, glm::vec2(0.0f));
+  keysDown_.clear();
+  for (const auto& [key, down] : queuedKeys_) {
+    if (down) {
+      keysDown_.push_back(key);
+      if (!GetKey(key)) keysHeld_.push_back(key);
+    } else {
+      std::erase(keysHeld_, key);
+    }
+  }
+  queuedKeys_.clear();
 
   // Once an event of a finger or button waits, its later events wait too, so their order holds.
   std::deque<Event> waiting;
@@ -125,6 +144,10 @@ void InputState::Clear() {
   std::ranges::fill(held_, false);
   std::ranges::fill(down_, false);
   std::ranges::fill(up_, false);
+  scroll_ = queuedScroll_ = glm::vec2(0.0f);
+  keysHeld_.clear();
+  keysDown_.clear();
+  queuedKeys_.clear();
 }
 
 const Touch& InputState::GetTouch(int index) const {

@@ -27,6 +27,11 @@ class InputState {
   void MouseMove(glm::vec2 position);
   void MouseButtonDown(int button);
   void MouseButtonUp(int button);
+  // The mouse wheel turned by notches (x right, y away from the player).
+  void MouseScroll(glm::vec2 notches);
+  // Keys by the platform's key code; a held key's repeats come as further downs.
+  void KeyDown(int key);
+  void KeyUp(int key);
 
   // Applies the queued events; called once per frame by the Application.
   void BeginFrame();
@@ -41,6 +46,9 @@ class InputState {
   bool GetMouseButtonDown(int button) const;  // pressed during this frame
   bool GetMouseButtonUp(int button) const;    // released during this frame
   glm::vec3 mousePosition() const { return {mousePosition_, 0.0f}; }
+  glm::vec2 mouseScrollDelta() const { return scroll_; }  // notches turned during this frame
+  bool GetKey(int key) const;
+  bool GetKeyDown(int key) const;  // pressed (or repeated) during this frame
 
  private:
   enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MouseDown, MouseUp };
@@ -60,6 +68,11 @@ class InputState {
   bool down_[kMouseButtons] = {};
   bool up_[kMouseButtons] = {};
   glm::vec2 mousePosition_{0.0f};
+  glm::vec2 scroll_{0.0f};
+  glm::vec2 queuedScroll_{0.0f};
+  std::vector<int> keysHeld_;
+  std::vector<int> keysDown_;
+  std::vector<std::pair<int, bool>> queuedKeys_;  // (key, down) in arrival order
 };
 
 }  // namespace engine

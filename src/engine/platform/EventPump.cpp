@@ -78,6 +78,12 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
              .button = event.button.button,
              .position = FromWindowPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        _events.push_back({.type = PlatformEventType::Wheel,
+                           .position = glm::vec2(static_cast<float>(event.wheel.x), static_cast<float>(event.wheel.y)) *
+                                       (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f)});
+        break;
       case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         _events.push_back(

@@ -20,6 +20,7 @@ enum class PlatformEventType {
   PointerDown,
   PointerMove,
   PointerUp,
+  Wheel,  // the mouse wheel; position holds the notches (x right, y away from the player)
 };
 
 struct PlatformEvent {

@@ -116,6 +116,14 @@ Graphic* EventSystem::RaycastTop(glm::vec2 screenPoint) {
   return hits.empty() ? nullptr : hits.front();
 }
 
+void EventSystem::UpdateHover(glm::vec2 mouse) {
+  if (mouse == lastMouse_ && (mouseSeen_ || mouse == glm::vec2(0.0f))) return;
+  lastMouse_ = mouse;
+  mouseSeen_ = true;
+  Graphic* top = RaycastTop(mouse);
+  hovered_ = top ? Ref<SceneObject>(top->gameObject()) : Ref<SceneObject>();
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   if (auto found = pointers_.find(pointerId); found != pointers_.end())
     return RaycastTop(found->second.data.position) != nullptr;
@@ -185,9 +193,13 @@ void EventSystem::Update() {
     if (!IsRouting()) return;
     Step(id, pointers_.contains(id) ? pointers_.at(id).data.position : glm::vec2(0.0f), PointerButton::Left, Phase::Cancel);
   }
-  if (!touches.empty()) return;
+  if (!touches.empty()) {
+    hovered_ = {};
+    return;
+  }
 
   const glm::vec2 mouse(Input::mousePosition());
+  UpdateHover(mouse);
   for (int button = 0; button < InputState::kMouseButtons; ++button) {
     if (!IsRouting()) return;
     const int id = -1 - button;

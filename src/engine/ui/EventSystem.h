@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ class EventSystem : public Component {
 
   // True when the pointer (a finger id, or -1 for the mouse) is over a raycast target.
   bool IsPointerOverGameObject(int pointerId = -1) const;
+  // The object of the top-most raycast target under the mouse, or null (no mouse seen yet, a finger down,
+  // routing off). Looked up again when the mouse moves.
+  SceneObject* hovered() const { return hovered_.Get(); }
   // Pointers being routed now.
   int activePointerCount() const { return static_cast<int>(pointers_.size()); }
 
@@ -58,7 +62,12 @@ class EventSystem : public Component {
   void Release(Pointer& pointer, bool allowClick);
   void ReleaseAll();
 
+  void UpdateHover(glm::vec2 mouse);
+
   std::map<int, Pointer> pointers_;
+  Ref<SceneObject> hovered_;
+  glm::vec2 lastMouse_{0.0f};
+  bool mouseSeen_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,13 @@ bool Selectable::IsInteractable() const {
   return interactable_ && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
 }
 
+bool Selectable::IsHovered() const {
+  const EventSystem* events = EventSystem::current();
+  for (const SceneObject* node = events ? events->hovered() : nullptr; node; node = node->parent())
+    if (node == &gameObject()) return true;
+  return false;
+}
+
 void Selectable::OnPointerDown(const PointerEventData& data) {
   if (data.button != PointerButton::Left) return;
   pressed_ = true;
@@ -51,7 +59,10 @@ void Selectable::OnDisable() {
 void Selectable::Update() { ApplyTint(false); }
 
 Color Selectable::TargetTint() const {
-  const Color state = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
+  const Color state = !IsInteractable() ? colors.disabledColor
+                      : pressed_        ? colors.pressedColor
+                      : IsHovered()     ? colors.highlightedColor
+                                        : colors.normalColor;
   return state * colors.colorMultiplier;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Selectable: the base of widgets the pointer presses (Button, Toggle). It knows whether it may react
 // (its own interactable flag and every canvas group above) and tints its target graphic by state:
-// normal, pressed while a pointer is down on it, disabled while it may not react.
+// normal, highlighted while the mouse is over it, pressed while a pointer is down on it, disabled while it
+// may not react.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -12,7 +13,8 @@ namespace engine {
 
 struct ColorBlock {
   Color normalColor = Color::White();
-  Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Color highlightedColor{0.9f, 0.9f, 0.9f, 1.0f};  // the mouse is over it
+  Color pressedColor{0.72f, 0.72f, 0.72f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1.0f;
   float fadeDuration = 0.1f;  // seconds of unscaled time from one state colour to the next
@@ -32,6 +34,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   bool IsInteractable() const;
   // A pointer went down on it and has not come up.
   bool IsPressed() const { return pressed_; }
+  // The mouse is over it (over its own graphic or one of its children's) and nothing covers it there.
+  bool IsHovered() const;
 
   void OnPointerDown(const PointerEventData& data) override;
   void OnPointerUp(const PointerEventData& data) override;

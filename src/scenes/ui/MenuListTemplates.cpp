@@ -184,10 +184,25 @@ UI::Setting::UISetting& BuildSettingScreen(engine::Transform& canvas, int theme)
   screen.musicButton = &Switch(panel, "musicButton", "Music", 180, palette);
   screen.soundButton = &Switch(panel, "soundButton", "Sound effects", 50, palette);
   screen.vibrationButton = &Switch(panel, "vibrationButton", "Vibration", -80, palette);
-  screen.privacyButton = &kit::TextButton(panel, "privacyButton", "Privacy choices", kCentre, {0, -230}, {520, 96},
-                                          palette);
+  screen.privacyButton =
+      &kit::TextButton(panel, "privacyButton", "Privacy choices", kCentre, {0, -230}, {520, 96}, palette);
   screen.backButton = &kit::TextButton(panel, "backButton", "Back", kCentre, {0, -360}, {360, 104}, palette);
   kit::FadeInOut(screen, 0.2f);
+  return screen;
+}
+
+UI::Home::UIQuit& BuildQuitScreen(engine::Transform& canvas, int theme) {
+  const kit::Palette& palette = kit::PaletteOf(theme);
+  RectTransform& root = kit::Fill(canvas, "UIQuit");
+  kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
+  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {820, 480});
+  kit::Panel(panel, palette.panel, 56);
+  kit::Label(kit::Box(panel, "Title", kTop, {0, -130}, {700, 110}), "Quit pulsehop?", 72, palette.text,
+             TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  auto& screen = root.gameObject().AddComponent<UI::Home::UIQuit>();
+  screen.stayButton = &kit::TextButton(panel, "stayButton", "Stay", kCentre, {-190, -90}, {320, 110}, palette);
+  screen.quitButton = &kit::TextButton(panel, "quitButton", "Quit", kCentre, {190, -90}, {320, 110}, palette);
+  kit::FadeInOut(screen, 0.15f);
   return screen;
 }
 

@@ -6,7 +6,9 @@
 
 namespace Ryzo::Scripts::UI::Home {
 
-float KindScroll::EntryDelay(int i) { return i <= 8 ? 0.075f * static_cast<float>(i) : 0.6f + 0.025f * static_cast<float>(i); }
+float KindScroll::EntryDelay(int i) {
+  return i <= 8 ? 0.075f * static_cast<float>(i) : 0.6f + 0.025f * static_cast<float>(i);
+}
 
 void KindScroll::Initialize() {
   if (Audio::SongList::Instance() && contentOfScroll && songHomeTemplate) {

@@ -136,7 +136,8 @@ void SongHome::OnPreviewButtonClick() {
 
 void SongHome::StartPendingPreview() {
   CancelPendingPreview();
-  if (auto* host = Vel_Package::MainThread::Instance()) _pendingStart = host->StartCoroutine(PlaySongWithDelay(delayAudioStop));
+  if (auto* host = Vel_Package::MainThread::Instance())
+    _pendingStart = host->StartCoroutine(PlaySongWithDelay(delayAudioStop));
 }
 
 void SongHome::CancelPendingPreview() {
@@ -150,7 +151,9 @@ engine::Routine SongHome::PlaySongWithDelay(float delayTime) {
   const std::string id = _songInfo->AssetID();
   GamePref::SetPlayingSongID(id);
   co_await engine::WaitForSeconds{delayTime};
-  if (!self) co_return;
+  // The home screen went away meanwhile (the loading screen, a run): its preview is not wanted any more.
+  const auto* home = Vel_Package::VelBaseUIController::GetScreen<UIHome>();
+  if (!self || !home || !home->IsShow()) co_return;
   GamePref::SetSongPlaying(Audio::SongList::GetSongWithAssetID(id));
   const auto song = GamePref::SongPlaying();
   if (!song) co_return;

@@ -36,7 +36,7 @@ class SongHome : public engine::Component {
   engine::Ref<SongHomeAnimatedObject> animatedObject;
   engine::Ref<engine::SceneObject> selectedFullSongObject;
   engine::Ref<engine::SceneObject> noneSelectedFullSongObject;
-  float delayAudioStop = 0.35f;  // seconds between a tap and the preview's start
+  float delayAudioStop = 0.35f;                   // seconds between a tap and the preview's start
   engine::Ref<engine::SceneObject> downloadMark;  // shown while the full song is not on the device
 
   engine::Button* SelectSongButton() const { return selectSongButton.Get(); }

@@ -59,50 +59,87 @@ void SongVerticalScroller::UpdateChildren() {
   _distance.assign(_elements.size(), 0.0f);
   _distReposition.assign(_elements.size(), 0.0f);
   _focusedElementIndex = -1;
+  _windowFirst = _windowLast = -1;
 }
 
 float SongVerticalScroller::CenterY() const { return centerElement->position().y; }
+
+float SongVerticalScroller::MiddleY(std::size_t index) const {
+  const RectTransform* rect = _rectElements[index].Get();
+  // The row's middle, not its top edge, is what sits on the centre line.
+  return rect ? rect->position().y - rect->rect().height * 0.5f * rect->lossyScale().y : 0.0f;
+}
+
+int SongVerticalScroller::NearestRow(float centerY) const {
+  // The layout stacks the rows downwards in index order, so their middles fall as the index grows.
+  std::size_t low = 0, high = _rectElements.size();
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (MiddleY(mid) > centerY)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  if (low == _rectElements.size()) return static_cast<int>(low) - 1;
+  if (low > 0 && std::abs(MiddleY(low - 1) - centerY) < std::abs(MiddleY(low) - centerY))
+    return static_cast<int>(low) - 1;
+  return static_cast<int>(low);
+}
 
 void SongVerticalScroller::Update() {
   if (!_isInitialize || _elements.empty() || !centerElement) return;
   const int previous = _focusedElementIndex;
   const float centerY = CenterY();
+  const int count = static_cast<int>(_elements.size());
+  // Only the rows about the centre change from frame to frame: the window around the nearest row, and
+  // last frame's window so the rows leaving it settle. The first pass sets every row once.
+  int first = 0, last = count - 1;
+  if (_windowFirst >= 0) {
+    const int near = NearestRow(centerY);
+    first = std::max(0, std::min(near - kWindowMargin, _windowFirst));
+    last = std::min(count - 1, std::max(near + numberOfElementShowing + kWindowMargin, _windowLast));
+  }
   float nearest = std::numeric_limits<float>::max();
-  for (std::size_t i = 0; i < _elements.size(); ++i) {
-    RectTransform* rect = _rectElements[i].Get();
+  for (int i = first; i <= last; ++i) {
+    RectTransform* rect = _rectElements[static_cast<std::size_t>(i)].Get();
     if (!rect) continue;
-    // The row's middle, not its top edge, is what sits on the centre line.
-    const float middle = rect->position().y - rect->rect().height * 0.5f * rect->lossyScale().y;
-    _distReposition[i] = centerY - middle;
-    _distance[i] = std::abs(_distReposition[i]);
-    const float d = _distance[i];
+    const std::size_t at = static_cast<std::size_t>(i);
+    _distReposition[at] = centerY - MiddleY(at);
+    _distance[at] = std::abs(_distReposition[at]);
+    const float d = _distance[at];
     rect->SetLocalScale({std::max(minScale.x, 1.0f / (elementShrinkage.x * d + 1.0f)),
                          std::max(minScale.y, 1.0f / (elementShrinkage.y * d + 1.0f)), 1.0f});
     nearest = std::min(nearest, d);
   }
-  for (std::size_t i = 0; i < _elements.size(); ++i) {
-    const bool selected = std::abs(nearest - _distance[i]) < 0.001f;
-    if (RectTransform* rect = _rectElements[i].Get()) rect->SetSize(SizeOf(selected ? centerElement : noneCenterElement));
-    if (SongHome* row = _songElements[i].Get(); row && row->IsSelectedInScrollView() != selected)
+  for (int i = first; i <= last; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    const bool selected = std::abs(nearest - _distance[at]) < 0.001f;
+    if (RectTransform* rect = _rectElements[at].Get()) {
+      const glm::vec2 size = SizeOf(selected ? centerElement : noneCenterElement);
+      if (rect->rect().size() != size) rect->SetSize(size);
+    }
+    if (SongHome* row = _songElements[at].Get(); row && row->IsSelectedInScrollView() != selected)
       row->SetSelectStatusRender(selected);
-    if (selected) _focusedElementIndex = static_cast<int>(i);
+    if (selected) _focusedElementIndex = i;
   }
-  if (_focusedElementIndex < 0 || _focusedElementIndex >= static_cast<int>(_elements.size())) return;
+  if (_focusedElementIndex < 0 || _focusedElementIndex >= count) return;
   if (_focusedElementIndex != previous) {
     if (layoutGroup) layoutGroup->LayoutNow();
     if (SongHome* row = _songElements[static_cast<std::size_t>(_focusedElementIndex)].Get()) row->SetPlayAnimText();
+    onFocusChanged.Invoke(_focusedElementIndex);
   }
-  ShowVisuals();
+  ShowVisuals(first, last);
+  _windowFirst = std::max(0, _focusedElementIndex - kWindowMargin);
+  _windowLast = std::min(count - 1, _focusedElementIndex + numberOfElementShowing + kWindowMargin);
   if (!PrimaryPointerHeld() && !_snapping) PullToCenter();
   if (stopMomentumOnEnd) StopMomentumPastEnds();
 }
 
-void SongVerticalScroller::ShowVisuals() {
+void SongVerticalScroller::ShowVisuals(int first, int last) {
   const int f = _focusedElementIndex;
-  for (std::size_t i = 0; i < _elements.size(); ++i) {
-    engine::SceneObject* element = _elements[i].Get();
+  for (int index = first; index <= last; ++index) {
+    engine::SceneObject* element = _elements[static_cast<std::size_t>(index)].Get();
     if (!element || element->transform().childCount() == 0) continue;
-    const int index = static_cast<int>(i);
     const bool shown = index == f - 1 || (index >= f && index <= f + numberOfElementShowing);
     engine::SceneObject& visuals = element->transform().GetChild(0).gameObject();
     if (visuals.activeSelf() != shown) visuals.SetActive(shown);

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIEvent.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "toolkit/scroll/VelScrollGlide.h"
 
@@ -24,13 +25,14 @@ class SongVerticalScroller : public engine::Component {
 
   engine::Ref<engine::ScrollRect> scrollRect;
   engine::Ref<engine::VerticalLayoutGroup> layoutGroup;
-  engine::Ref<engine::RectTransform> centerElement;     // size of the selected row; its world y is the centre
+  engine::Ref<engine::RectTransform> centerElement;      // size of the selected row; its world y is the centre
   engine::Ref<engine::RectTransform> noneCenterElement;  // size of every other row
   glm::vec2 elementShrinkage{0.0f, 0.0f};
   glm::vec2 minScale{0.0f, 0.0f};
   int numberOfElementShowing = 0;  // rows below the selected one that keep their visuals on
   float timeMultiplier = 0.0f;     // speed of the centring pull
   bool stopMomentumOnEnd = false;
+  engine::UIEvent<int> onFocusChanged;  // the newly selected row's index, after its look changed
 
   engine::ScrollRect* ScrollRect() const { return scrollRect.Get(); }
   engine::RectTransform* ContentPanel() const;
@@ -50,7 +52,11 @@ class SongVerticalScroller : public engine::Component {
   void Update() override;
 
  private:
-  void ShowVisuals();
+  // Rows first to last (indices) keep their visuals when within the showing window of the selected row.
+  void ShowVisuals(int first, int last);
+  float MiddleY(std::size_t index) const;
+  // The row whose middle is nearest the centre line.
+  int NearestRow(float centerY) const;
   void PullToCenter();
   void StopMomentumPastEnds();
   float CenterY() const;
@@ -61,6 +67,9 @@ class SongVerticalScroller : public engine::Component {
   int _focusedElementIndex = -1;
   bool _isInitialize = false;
   bool _snapping = false;
+  static constexpr int kWindowMargin = 2;  // rows beyond the visuals window that still get their scale
+  int _windowFirst = -1;                   // last frame's window of rows; -1 before the first pass
+  int _windowLast = -1;
   std::vector<float> _distReposition;
   std::vector<float> _distance;
   Vel_Package::VelScrollGlide _snapToElement;

@@ -47,7 +47,8 @@ void UIHome::SetAudioPlaySong() {
 
 void UIHome::PlayCurrentSong() {
   if (auto* audio = Audio::AudioManager::Instance(); audio && audio->IsPlayingBGMSong()) return;
-  if (!GamePref::SongPlaying()) GamePref::SetSongPlaying(Audio::SongList::GetSongWithAssetID(GamePref::PlayingSongID()));
+  if (!GamePref::SongPlaying())
+    GamePref::SetSongPlaying(Audio::SongList::GetSongWithAssetID(GamePref::PlayingSongID()));
   const auto song = GamePref::SongPlaying();
   if (!song) return;
   SongPreview::Load(song, [self = engine::Ref<UIHome>(this)](bool playable, SongPreview::Source source) {

@@ -4,7 +4,8 @@ namespace Ryzo::Scripts::UI::Home {
 
 namespace {
 Vel_Package::VelTween* At(const std::vector<engine::Ref<Vel_Package::VelTween>>& tweens, int index) {
-  return index >= 0 && index < static_cast<int>(tweens.size()) ? tweens[static_cast<std::size_t>(index)].Get() : nullptr;
+  return index >= 0 && index < static_cast<int>(tweens.size()) ? tweens[static_cast<std::size_t>(index)].Get()
+                                                               : nullptr;
 }
 }  // namespace
 

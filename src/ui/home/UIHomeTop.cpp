@@ -43,9 +43,11 @@ void UIHomeTop::Initialize() {
     _currentDiscID = current->mapTypeID;
   }
 
-  VelEventManager::StartListening(EventID::GamePref_OnCoinPlayerChange, VelCallback(this, &UIHomeTop::OnCoinPlayerChange));
+  VelEventManager::StartListening(EventID::GamePref_OnCoinPlayerChange,
+                                  VelCallback(this, &UIHomeTop::OnCoinPlayerChange));
   // The bare name: the menu song player emits it with the song's name after the per-song one.
-  VelEventManager::StartListening(EventID::UIHome_OnPreviewSongStart, VelCallback(this, &UIHomeTop::OnPreviewSongStart));
+  VelEventManager::StartListening(EventID::UIHome_OnPreviewSongStart,
+                                  VelCallback(this, &UIHomeTop::OnPreviewSongStart));
   VelEventManager::StartListening(EventID::UIHome_OnPreviewSongStop, VelCallback(this, &UIHomeTop::OnPreviewSongStop));
   VelEventManager::StartListening(EventID::UIHome_OnMapChange, VelCallback(this, &UIHomeTop::OnMapChange));
   VelEventManager::StartListening(EventID::UIHome_OnCoinNotEnough, VelCallback(this, &UIHomeTop::OnCoinNotEnough));

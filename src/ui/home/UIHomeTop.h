@@ -19,7 +19,7 @@ namespace Ryzo::Scripts::UI::Home {
 class UIHomeTop : public UIHomeChild {
  public:
   struct MapDisc {
-    int mapTypeID = 1;                                   // a MapType
+    int mapTypeID = 1;                                          // a MapType
     engine::Ref<Vel_Package::VelTweenAlpha> tweenDiscShowHide;  // fades that theme's disc picture
   };
   static constexpr float kCoinCountSeconds = 1.75f;

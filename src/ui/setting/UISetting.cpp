@@ -1,6 +1,8 @@
 #include "ui/setting/UISetting.h"
 
 #include "audio/AudioManager.h"
+#include "engine/core/SceneObject.h"
+#include "services/ConsentPlatform.h"
 #include "toolkit/ui/VelBaseUIController.h"
 
 namespace Ryzo::Scripts::UI::Setting {
@@ -54,6 +56,9 @@ void UISetting::OnBackButtonClick() {
 
 void UISetting::OnCornfirmAds() { LoadAndShowCmpFlow(); }
 
-void UISetting::LoadAndShowCmpFlow() {}
+void UISetting::LoadAndShowCmpFlow() {
+  if (auto* consent = engine::FindObjectOfType<Services::ConsentPlatform>())
+    consent->ShowPrivacyOptionsForm([](const std::optional<Services::FormError>&) {});
+}
 
 }  // namespace Ryzo::Scripts::UI::Setting
