@@ -9,6 +9,7 @@
 #include "app/GameWindow.h"
 #include "app/RunDresser.h"
 #include "app/RunFolders.h"
+#include "app/WindowOptions.h"
 #include "app/drive/DriveSession.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/PlatformRandom.h"
@@ -32,17 +33,8 @@ int RunGame(std::span<const std::string> args) {
   const auto seedOption = line.Integer("seed");
   if (!line.Ok()) return Fail(line.Error() + " (see pulsehop game --help)", 2);
   if (!line.Positionals().empty()) return Fail("takes no positional arguments", 2);
-  glm::ivec2 size{540, 960};
-  if (const auto window = line.Value("window")) {
-    const auto parsed = engine::ParseWindowSize(*window);
-    if (!parsed) return Fail("--window is WIDTHxHEIGHT, e.g. 540x960", 2);
-    size = *parsed;
-  }
-  std::optional<glm::ivec4> safeArea;
-  if (const auto insets = line.Value("safe-area")) {
-    safeArea = app::ParseSafeAreaInsets(*insets);
-    if (!safeArea) return Fail("--safe-area is L,T,R,B: insets in whole pixels, e.g. 0,88,0,68", 2);
-  }
+  app::GameWindowOptions options;
+  if (std::string error; !app::ReadWindowOptions(line, options, error)) return Fail(error, 2);
   std::optional<BotMode> bot;
   if (const auto mode = line.Value("bot")) {
     bot = BotMode::Parse(*mode);
@@ -66,12 +58,7 @@ int RunGame(std::span<const std::string> args) {
 
   engine::Application application({.clock = engine::Clock::Real});
   std::string error;
-  auto window = app::GameWindow::Open(application,
-                                      {.size = size,
-                                       .fullscreen = line.Has("fullscreen"),
-                                       .vsync = !line.Has("no-vsync"),
-                                       .safeAreaInsets = safeArea},
-                                      error);
+  auto window = app::GameWindow::Open(application, options, error);
   if (!window) return Fail(error, 1);
   drive->Attach(*window);
 

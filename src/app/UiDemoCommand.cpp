@@ -4,9 +4,9 @@
 #include "app/Command.h"
 #include "app/CommandLine.h"
 #include "app/GameWindow.h"
+#include "app/WindowOptions.h"
 #include "app/drive/DriveSession.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Window.h"
 #include "scenes/UiDemoScene.h"
 
 namespace {
@@ -20,24 +20,14 @@ int RunUiDemo(std::span<const std::string> args) {
   app::CommandLine line(args, {"window", "drive", "trace", "safe-area"});
   if (!line.Ok()) return Fail(line.Error() + " (see pulsehop ui-demo --help)", 2);
   if (!line.Positionals().empty()) return Fail("takes no positional arguments", 2);
-  glm::ivec2 size{540, 960};
-  if (const auto window = line.Value("window")) {
-    const auto parsed = engine::ParseWindowSize(*window);
-    if (!parsed) return Fail("--window is WIDTHxHEIGHT, e.g. 540x960", 2);
-    size = *parsed;
-  }
-  std::optional<glm::ivec4> safeArea;
-  if (const auto insets = line.Value("safe-area")) {
-    safeArea = app::ParseSafeAreaInsets(*insets);
-    if (!safeArea) return Fail("--safe-area is L,T,R,B: insets in whole pixels, e.g. 0,88,0,68", 2);
-  }
+  app::GameWindowOptions options;
+  if (std::string error; !app::ReadWindowOptions(line, options, error)) return Fail(error, 2);
   std::string error;
   const auto drive = app::drive::DriveSession::Create(line, std::nullopt, 0, error);
   if (!drive) return Fail(error, 2);
 
   engine::Application application({.clock = engine::Clock::Real});
-  auto window = app::GameWindow::Open(
-      application, {.size = size, .fullscreen = line.Has("fullscreen"), .safeAreaInsets = safeArea}, error);
+  auto window = app::GameWindow::Open(application, options, error);
   if (!window) return Fail(error, 1);
   drive->Attach(*window);
   Ryzo::Scripts::Scenes::RegisterUiDemoScene();
@@ -50,10 +40,11 @@ int RunUiDemo(std::span<const std::string> args) {
 }  // namespace
 
 PH_COMMAND(.name = "ui-demo", .summary = "a sampler of the screen toolkit: three screens on a stack",
-           .usage = std::string("usage: pulsehop ui-demo [--window WxH] [--fullscreen] [--safe-area L,T,R,B]\n"
-                                "                        [--drive SCRIPT|-] [--trace FILE]\n\n"
-                                "A bottom screen (UIDemoHome: pageButton, overlayButton, soundToggle) under a\n"
-                                "full screen it pushes (UIDemoPage: backButton) and an overlay pushed without\n"
-                                "hiding it (UIDemoOverlay: closeButton). Escape quits.\n\n") +
+           .usage = std::string(
+                        "usage: pulsehop ui-demo [--window WxH] [--fullscreen] [--no-vsync] [--safe-area L,T,R,B]\n"
+                        "                        [--drive SCRIPT|-] [--trace FILE]\n\n"
+                        "A bottom screen (UIDemoHome: pageButton, overlayButton, soundToggle) under a\n"
+                        "full screen it pushes (UIDemoPage: backButton) and an overlay pushed without\n"
+                        "hiding it (UIDemoOverlay: closeButton). Escape quits.\n\n") +
                     app::drive::DriveSession::kHelp,
            .run = RunUiDemo);
