@@ -37,10 +37,11 @@ class DriveSession {
       "  expect NAME             the screen on top is NAME (\"UIHome\")\n"
       "  quit                    close the window\n"
       "A failing step ends the game with exit status 3 and a line naming it; a script that ends without\n"
-      "quit leaves the game to the player. --trace FILE appends what happens, one JSON object a line\n"
-      "(t, event: screen.show, screen.hide, scene.load, scene.unload, run.init, run.start, run.end,\n"
-      "run.revive, coins, press, drive.fail). --safe-area L,T,R,B insets the safe area by that many\n"
-      "pixels from the left, top, right and bottom edges, as a notched phone would.";
+      "quit leaves the game to the player. An until counts events from just after the one the last\n"
+      "until matched. --trace FILE appends what happens, one JSON object a line: t (game seconds) and\n"
+      "event (screen.show and screen.hide with the screen's class, scene.load, run.start, run.end with\n"
+      "result and score, coins, press, drive.fail, ...). --safe-area L,T,R,B insets the safe area by\n"
+      "that many pixels from the left, top, right and bottom edges, as a notched phone would.";
 
   // Reads the script and opens the trace before anything runs, so the trace sees the game from its
   // first frame. Null with a reason for an unreadable or faulty script or an unwritable trace file.
