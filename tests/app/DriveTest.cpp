@@ -149,4 +149,14 @@ TEST_F(DriveTest, APressOnAButtonUnderTheOverlayFailsNamingWhatIsVisible) {
   EXPECT_NE(run.err.find("closeButton (\"Close\")"), std::string::npos) << run.err;
 }
 
+TEST_F(DriveTest, AnUntilThatTimesOutSaysWhatCameInstead) {
+  const Outcome run = Demo(std::string(kHomeReady) + "press overlayButton\nuntil screen.show UIDemoPage 1\n");
+  if (skipped) GTEST_SKIP() << "no GL ES window on this machine";
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("line 4 (until screen.show UIDemoPage 1): no screen.show UIDemoPage within 1 s; "
+                         "screen.show came for UIDemoOverlay"),
+            std::string::npos)
+      << run.err;
+}
+
 }  // namespace

@@ -92,8 +92,15 @@ ScriptDriver::Progress ScriptDriver::Until(const DriveStep& step) {
     return Progress::Done;
   }
   if (Elapsed() < step.seconds) return Progress::Running;
-  return Fail(step, "no " + step.event + (step.name.empty() ? "" : " " + step.name) + " within " +
-                        Seconds(step.seconds) + " s");
+  std::string why =
+      "no " + step.event + (step.name.empty() ? "" : " " + step.name) + " within " + Seconds(step.seconds) + " s";
+  // What did come under that event says whether the name or the wait was wrong.
+  std::string others;
+  for (std::size_t i = _cursor; i < events.size(); ++i)
+    if (events[i].event == step.event && !events[i].name.empty())
+      others += (others.empty() ? "" : ", ") + events[i].name;
+  if (!others.empty()) why += "; " + step.event + " came for " + others;
+  return Fail(step, why);
 }
 
 ScriptDriver::Progress ScriptDriver::Drag(const DriveStep& step) {
