@@ -106,13 +106,12 @@ TEST_F(DriveCommandTest, WalksARunAndAppendsItsTrace) {
   const auto events = Events(lines);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front(), "earlier");  // appended, not replaced
+  // Only the bot steers here, and a run starts on its first steering.
   const int init = IndexOf(events, "run.init"), start = IndexOf(events, "run.start");
   ASSERT_GE(init, 0);
   EXPECT_GT(start, init);
   EXPECT_NE(IndexOf(events, "coins"), -1);
   for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_GE(lines[i]["t"], lines[i - 1]["t"]) << lines[i];
-  // The bot ran and the shot waited half a second of game time after the start.
-  EXPECT_GE(lines.back()["t"].get<double>() + 1e-9, lines[start]["t"].get<double>());
 }
 
 TEST_F(DriveCommandTest, AMouseDragThroughTheWindowStartsTheRun) {

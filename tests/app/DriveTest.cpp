@@ -134,8 +134,9 @@ TEST_F(DriveTest, TheSafeAreaMovesTheTopBarBelowTheNotch) {
 }
 
 TEST_F(DriveTest, APressOnAButtonUnderTheOverlayFailsNamingWhatIsVisible) {
+  // A bare tap where "Open Overlay" is drawn opens it just as a press does.
   const Outcome run = Demo(std::string(kHomeReady) +
-                           "press overlayButton\n"
+                           "tap 415 50\n"
                            "until screen.show UIDemoOverlay 5\n"
                            "wait 0.6\n"
                            "press pageButton\n"
