@@ -107,6 +107,11 @@ TEST_F(DriveElementFinderTest, ShowsButDoesNotPressWhatCannotReact) {
   EXPECT_EQ(ElementFinder::Find("free").size(), 1u);
   EXPECT_EQ(ElementFinder::Describe(ElementFinder::VisibleElements()),
             "disabled [not interactable], covered [not interactable], free");
+
+  // With the input dispatcher off (a list gliding) nothing reacts to a press.
+  events->SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(ElementFinder::Find("free").empty());
 }
 
 TEST_F(DriveElementFinderTest, PathsPickTheElementInsideTheNearestHolder) {

@@ -46,8 +46,10 @@ bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
   return false;
 }
 
-// A press at the point lands on the element rather than on something drawn over it.
+// A press at the point lands on the element rather than on something drawn over it, and something
+// routes presses now (screens switch that off while a list glides).
 bool Reaches(const SceneObject& object, glm::vec2 screenPoint) {
+  if (!engine::EventSystem::current()) return false;
   const engine::Graphic* top = engine::EventSystem::RaycastTop(screenPoint);
   return top && IsWithin(top->gameObject(), object);
 }

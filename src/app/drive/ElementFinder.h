@@ -3,7 +3,7 @@
 // enabled root canvases, and the one a press names. An element counts as visible when it is active,
 // its centre lies inside the picture and no canvas group above it is transparent (alpha 0) or lets
 // presses through; it is interactable when it may react and a press at its centre reaches it (nothing
-// drawn over it takes the press first).
+// drawn over it takes the press first, and the UI input dispatcher is on).
 //
 // Names: an element matches NAME by its object name or its label (the text of a Text at or below it).
 // "A/B" is the element B inside the nearest ancestor that also holds A (an object named A or a text
