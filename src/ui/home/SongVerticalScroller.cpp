@@ -172,18 +172,15 @@ void SongVerticalScroller::StopMomentumPastEnds() {
 void SongVerticalScroller::SnapSlowly(int elementIndex) {
   RectTransform* panel = ContentPanel();
   if (!panel || elementIndex < 0 || elementIndex >= static_cast<int>(_rectElements.size())) return;
-  const auto localY = [this](int index) {
-    const RectTransform* rect = _rectElements[static_cast<std::size_t>(index)].Get();
-    return rect ? rect->localPosition().y : 0.0f;
-  };
-  // The content's y that puts a row where the first row stands at rest (the layout's padding puts the
-  // first row on the centre line).
-  const auto restY = [&](int index) { return localY(0) - localY(index); };
-  const float from = _focusedElementIndex >= 0 ? restY(_focusedElementIndex) : panel->anchoredPosition().y;
+  // The content's y that centres the row once it is the selected one: every row above it is then of the
+  // other rows' size (the padding puts the first row on the centre line). Measured from today's layout
+  // instead, the glide would overshoot by the selected row's extra height once the focus moves on.
+  const float step = SizeOf(noneCenterElement).y + (layoutGroup ? layoutGroup->spacing : 0.0f);
+  const float to = static_cast<float>(elementIndex) * step;
   _snapping = true;
   const engine::Ref<SongVerticalScroller> self(*this);
   _snapToElement.Start(
-      *this, from, restY(elementIndex), kGlideSeconds,
+      *this, panel->anchoredPosition().y, to, kGlideSeconds,
       [this](float y) {
         if (RectTransform* content = ContentPanel()) content->SetAnchoredPosition({content->anchoredPosition().x, y});
       },

@@ -1,0 +1,209 @@
+// The home screen as a player meets it: genre pages of song rows, a tap that previews a row's song, the
+// preview toggle, Play into the loading screen, tabs and swipes that agree on the page, the coin count-up,
+// the achievement badge and the map discs.
+#include <algorithm>
+#include <any>
+#include <string>
+#include <vector>
+
+#include "achievement/AchievementManager.h"
+#include "audio/SongInfo.h"
+#include "manager/MapType.h"
+#include "scenes/menu/MenuFixture.h"
+#include "toolkit/EventID.h"
+#include "ui/home/KindButton.h"
+#include "ui/home/KindScroll.h"
+#include "ui/home/SongHome.h"
+#include "ui/home/SongVerticalScroller.h"
+#include "ui/home/UIHomeBackground.h"
+#include "ui/home/UIHomeTop.h"
+#include "ui/loading/UILoading.h"
+
+namespace menutest {
+namespace {
+
+using Ryzo::Scripts::Audio::SongList;
+using Ryzo::Scripts::UI::Home::KindScroll;
+using Ryzo::Scripts::UI::Home::ScrollMusicKind;
+using Ryzo::Scripts::UI::Home::SongHome;
+
+class HomeScreenTest : public MenuTest {
+ protected:
+  void SetUp() override { StartGame(); }
+
+  static KindScroll& Page(int page) { return *Bottom().KindMusicScrolls()[static_cast<std::size_t>(page)]; }
+  static SongHome& Row(int page, int index) { return *Page(page).HomeSongs()[static_cast<std::size_t>(index)]; }
+  static std::string PlayingID() {
+    return GamePref::SongPlaying() && MenuSongPlaying() ? GamePref::SongPlaying()->AssetID() : std::string();
+  }
+  static int TabOn() {
+    for (const auto& tab : Bottom().KindMusicButtons())
+      if (tab->thisToggle->isOn()) return tab->IndexPage();
+    return -1;
+  }
+  static int Background() { return Home().UIHomeBackground()->CurrentKindMusicIndex(); }
+  // A built-in song's row on the All page, neither selected nor the one playing now.
+  int OtherBuiltinRow() {
+    const auto& rows = Page(0).HomeSongs();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (rows[i]->SongInfo()->IsBuiltin() && !rows[i]->IsSelectedInScrollView() &&
+          rows[i]->SongInfo()->AssetID() != GamePref::PlayingSongID())
+        return static_cast<int>(i);
+    return -1;
+  }
+};
+
+TEST_F(HomeScreenTest, EveryPageListsItsGenreInCatalogueOrder) {
+  ASSERT_EQ(Bottom().KindMusicScrolls().size(), 4u);
+  const auto& songs = SongList::SongInfos();
+  std::size_t listed = 0;
+  for (int page = 0; page < 4; ++page) {
+    const ScrollMusicKind kind = Page(page).scrollMusicKind;
+    std::vector<std::string> expected;
+    for (const auto& song : songs)
+      if (kind == ScrollMusicKind::All || static_cast<int>(song->MusicKind()) == static_cast<int>(kind) - 1)
+        expected.push_back(song->AssetID());
+    std::vector<std::string> rows;
+    for (const auto& row : Page(page).HomeSongs()) {
+      EXPECT_EQ(row->Index(), static_cast<int>(rows.size()));
+      EXPECT_EQ(row->gameObject().name(), "Song " + row->SongInfo()->SongName());
+      rows.push_back(row->SongInfo()->AssetID());
+    }
+    EXPECT_EQ(rows, expected) << "page " << page;
+    if (page > 0) listed += rows.size();
+  }
+  EXPECT_EQ(listed, songs.size()) << "every song is on exactly one genre page";
+}
+
+TEST_F(HomeScreenTest, ARowTapGlidesItToTheCentreAndPreviewsItsSongAfterTheDelay) {
+  ASSERT_TRUE(RunUntil([] { return MenuSongPlaying(); }, 10)) << "the home screen plays the current song";
+  const int index = OtherBuiltinRow();
+  ASSERT_GE(index, 0);
+  SongHome& row = Row(0, index);
+  const std::string id = row.SongInfo()->AssetID();
+  Tap(*row.SelectSongButton());
+  EXPECT_EQ(GamePref::PlayingSongID(), id) << "the tap chooses the song at once";
+  Seconds(0.25);
+  EXPECT_NE(PlayingID(), id) << "not before the delay";
+  ASSERT_TRUE(RunUntil([&] { return PlayingID() == id; }, 10));
+  Seconds(0.5);
+  EXPECT_EQ(Page(0).verticalScroller->FocusedElementIndex(), index);
+  EXPECT_TRUE(row.IsSelectedInScrollView());
+  EXPECT_TRUE(row.playDiscs.front()->activeSelf()) << "the playing row's record spins";
+  EXPECT_EQ(GamePref::CurrentPlayingSongID(), id);
+}
+
+TEST_F(HomeScreenTest, ThePreviewButtonStartsTheSelectedSongAndStopsIt) {
+  ASSERT_TRUE(RunUntil([] { return MenuSongPlaying(); }, 10));
+  SongHome& row = Row(0, Page(0).verticalScroller->FocusedElementIndex());
+  const std::string id = row.SongInfo()->AssetID();
+  ASSERT_NE(PlayingID(), id) << "the home screen plays the song of the last run, not the first row's";
+  Tap(*row.PreviewButton());
+  Seconds(0.25);
+  EXPECT_NE(PlayingID(), id);
+  ASSERT_TRUE(RunUntil([&] { return PlayingID() == id; }, 10));
+  Tap(*row.PreviewButton());
+  ASSERT_TRUE(RunUntil([] { return !MenuSongPlaying(); }, 3));
+  Seconds(1.0);
+  EXPECT_FALSE(MenuSongPlaying()) << "a stop starts nothing";
+  EXPECT_FALSE(row.playDiscs.front()->activeSelf());
+  Tap(*row.PreviewButton());
+  EXPECT_TRUE(RunUntil([&] { return PlayingID() == id; }, 10));
+  EXPECT_TRUE(row.playDiscs.front()->activeSelf());
+}
+
+TEST_F(HomeScreenTest, PlayOpensTheLoadingScreenOnceHoweverOftenItIsTapped) {
+  SongHome& row = Row(0, Page(0).verticalScroller->FocusedElementIndex());
+  Tap(*row.PlayButton());
+  Tap(*row.PlayButton());
+  Tap(*row.PlayButton(), 1);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "UILoading"), 1);
+  EXPECT_EQ(GamePref::PlayingSongID(), row.SongInfo()->AssetID());
+}
+
+TEST_F(HomeScreenTest, TabsAndSwipesLandOnTheSamePageWithTheSameBackground) {
+  auto& pager = *Bottom().MainScroll();
+  const auto& tabs = Bottom().KindMusicButtons();
+  ASSERT_EQ(tabs.size(), 4u);
+  auto tab = [&](int page) {
+    for (const auto& button : tabs)
+      if (button->IndexPage() == page) Tap(*button->thisToggle);
+    Seconds(0.6);
+  };
+  const engine::Rect view = pager.GetPage(0)->WorldRect();
+  auto swipe = [&](int direction) {
+    const glm::vec2 middle = view.center();
+    const float reach = view.width * 0.4f;
+    Drag(middle + glm::vec2(reach * static_cast<float>(direction), 0.0f),
+         middle - glm::vec2(reach * static_cast<float>(direction), 0.0f));
+    Seconds(0.6);
+  };
+  auto expectPage = [&](int page, const char* how) {
+    EXPECT_EQ(pager.currentPage(), page) << how;
+    EXPECT_EQ(TabOn(), page) << how;
+    EXPECT_EQ(Background(), page) << how;
+    EXPECT_EQ(Bottom().CurrentKindMusicIndex(), page) << how;
+  };
+
+  tab(2);
+  expectPage(2, "a tab");
+  swipe(+1);
+  expectPage(3, "a swipe to the next page");
+  tab(2);
+  expectPage(2, "the tab of the page left by the swipe brings it back");
+  swipe(-1);
+  expectPage(1, "a swipe back");
+  tab(1);
+  expectPage(1, "the tab of the page shown changes nothing");
+}
+
+TEST_F(HomeScreenTest, CoinsCountUpToTheNewBalanceAndRestartFromTheShownNumber) {
+  auto& coins = *Home().UIHomeTop()->playerCoins;
+  GamePref::SetCoinPlayer(1200);
+  Seconds(2.0);
+  ASSERT_EQ(coins.text(), "1200");
+  GamePref::SetCoinPlayer(1500);
+  Seconds(0.8);
+  const int midway = std::stoi(coins.text());
+  EXPECT_GT(midway, 1200);
+  EXPECT_LT(midway, 1500);
+  GamePref::SetCoinPlayer(1000);
+  Frames(1);
+  EXPECT_NEAR(std::stoi(coins.text()), midway, 40) << "a second change counts on from the number shown";
+  Seconds(1.8);
+  EXPECT_EQ(coins.text(), "1000");
+}
+
+TEST_F(HomeScreenTest, TheBadgeCountsAchievementsWaitingToBeCollected) {
+  auto& top = *Home().UIHomeTop();
+  EXPECT_FALSE(top.achieveNotice->activeSelf());
+  auto& achieves = Ryzo::Scripts::Achievement::AchievementManager::Achieves();
+  ASSERT_GE(achieves.size(), 3u);
+  for (int i = 0; i < 3; ++i) achieves[static_cast<std::size_t>(i)].SetComplete(true);
+  top.OnAchievementUpdate();
+  EXPECT_TRUE(top.achieveNotice->activeSelf());
+  EXPECT_EQ(top.achieveNoticeNumber->text(), "3");
+}
+
+TEST_F(HomeScreenTest, TheDiscOfTheNewThemeFadesInAndTheSameThemeTouchesNothing) {
+  auto& top = *Home().UIHomeTop();
+  auto discOn = [&](int map) {
+    for (const auto& disc : top.mapDiscs)
+      if (disc.mapTypeID == map) return disc.tweenDiscShowHide->mainTarget->gameObject().activeSelf();
+    return false;
+  };
+  const int current = GamePref::PlayingMapID();
+  EXPECT_TRUE(discOn(current));
+  const int next = top.mapDiscs[(static_cast<std::size_t>(current) + 1) % top.mapDiscs.size()].mapTypeID;
+  Vel_Package::VelEventManager::EmitEvent(Vel_Package::EventID::UIHome_OnMapChange,
+                                          std::any(static_cast<Ryzo::Scripts::Manager::MapType>(next)));
+  Seconds(1.0);
+  EXPECT_TRUE(discOn(next));
+  Vel_Package::VelEventManager::EmitEvent(Vel_Package::EventID::UIHome_OnMapChange,
+                                          std::any(static_cast<Ryzo::Scripts::Manager::MapType>(next)));
+  Seconds(1.0);
+  EXPECT_TRUE(discOn(next));
+}
+
+}  // namespace
+}  // namespace menutest
