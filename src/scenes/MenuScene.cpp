@@ -9,6 +9,7 @@
 #include "scenes/ui/HomeTemplates.h"
 #include "scenes/ui/LoadingTemplates.h"
 #include "scenes/ui/MenuListTemplates.h"
+#include "scenes/ui/RunScreenTemplates.h"
 #include "scenes/ui/UIKit.h"
 #include "ui/UIController.h"
 #include "ui/home/MenuKeys.h"
@@ -28,12 +29,17 @@ void BuildMenuScene(engine::Scene&) {
   auto& reward = BuildRewardScreen(screens, theme);
   auto& loading = BuildLoadingScreen(screens, theme);
   auto& gameplay = BuildGameplayScreen(screens, theme);
+  auto& revive = BuildReviveScreen(screens, theme);
+  auto& endgame = BuildEndgameScreen(screens, theme);
+  auto& pause = BuildPauseScreen(screens, theme);
   auto& setting = BuildSettingScreen(screens, theme);
+  auto& rate = BuildRateScreen(screens, theme);
   auto& quit = BuildQuitScreen(screens, theme);
 
   auto& controller = canvas.gameObject().AddComponent<UI::UIController>();
   controller.eventSystem = engine::EventSystem::current();
-  controller.uiScreens = {&home, &achievement, &reward, &loading, &gameplay, &setting, &quit};
+  controller.uiScreens = {&home,    &achievement, &reward, &loading, &gameplay, &revive,
+                         &endgame, &pause,       &setting, &rate,   &quit};
   controller.startingScreen = &home;
   canvas.gameObject().AddComponent<UI::Home::MenuKeys>().home = &home;
   // The very first start opens on the loading screen with the selected song, so the first run begins

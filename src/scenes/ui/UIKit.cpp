@@ -1,6 +1,9 @@
 #include "scenes/ui/UIKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Renderer.h"
@@ -46,6 +49,44 @@ engine::Sprite RoundedSprite() {
           .uv = {},
           .size = {kRoundedTexturePixels, kRoundedTexturePixels},
           .border = {border, border, border, border}};
+}
+
+constexpr int kShapeTexturePixels = 128;
+
+// Alpha of a five-pointed star filling the square: inside when the pixel is nearer the centre than the
+// star's edge along its direction, smoothed over about one pixel.
+engine::Color StarPixel(float u, float v) {
+  constexpr float kOuter = 0.96f;  // point radius, fraction of the half size
+  constexpr float kInner = 0.42f;  // inner corner radius
+  const float x = u * 2 - 1;
+  const float y = v * 2 - 1 + 0.08f;  // a star's visual centre sits a little low
+  const float r = std::hypot(x, y);
+  const float sector = 2 * std::numbers::pi_v<float> / 5;
+  const float half = sector / 2;
+  float a = std::fmod(std::fabs(std::atan2(x, y)), sector);  // 0 along a point
+  if (a > half) a = sector - a;
+  // The edge from the point (kOuter, 0) to the inner corner (kInner at half), met by the ray at angle a.
+  const glm::vec2 point{kOuter, 0};
+  const glm::vec2 side = glm::vec2{kInner * std::cos(half), kInner * std::sin(half)} - point;
+  const glm::vec2 ray{std::cos(a), std::sin(a)};
+  const float edge = (point.x * side.y - point.y * side.x) / (ray.x * side.y - ray.y * side.x);
+  const float pixel = 2.0f / kShapeTexturePixels;
+  return {1, 1, 1, std::clamp((edge - r) / pixel + 0.5f, 0.0f, 1.0f)};
+}
+
+engine::TextureId ShapeTexture(Shape shape) {
+  engine::Renderer* renderer = engine::Renderer::Current();
+  if (!renderer) return engine::kNoTexture;
+  static std::map<std::pair<engine::Renderer*, Shape>, engine::TextureId> textures;
+  auto [it, made] = textures.try_emplace({renderer, shape}, engine::kNoTexture);
+  if (!made) return it->second;
+  constexpr int n = kShapeTexturePixels;
+  switch (shape) {
+    case Shape::Star: it->second = renderer->CreateTexture(engine::ProceduralTexture::FromFunction(n, n, StarPixel)); break;
+    case Shape::Disc: it->second = renderer->CreateTexture(engine::ProceduralTexture::SoftCircle(n, 0.97f)); break;
+    case Shape::Ring: it->second = renderer->CreateTexture(engine::ProceduralTexture::Ring(n, 0.8f)); break;
+  }
+  return it->second;
 }
 
 }  // namespace
@@ -152,6 +193,15 @@ Vel_Package::VelMaskText& ScrollingLabel(engine::Transform& parent, const std::s
 engine::UIImage& Circle(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                         float diameter, engine::Color color) {
   engine::UIImage& image = Panel(Box(parent, name, anchor, position, {diameter, diameter}), color, diameter * 0.5f);
+  image.raycastTarget = false;
+  return image;
+}
+
+engine::UIImage& ShapeImage(engine::Transform& parent, const std::string& name, Shape shape, glm::vec2 anchor,
+                            glm::vec2 position, float diameter, engine::Color color) {
+  auto& image = Box(parent, name, anchor, position, {diameter, diameter}).gameObject().AddComponent<engine::UIImage>();
+  image.sprite = {.texture = ShapeTexture(shape)};
+  image.color = color;
   image.raycastTarget = false;
   return image;
 }

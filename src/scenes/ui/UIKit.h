@@ -59,6 +59,12 @@ Vel_Package::VelMaskText& ScrollingLabel(engine::Transform& parent, const std::s
 // A round picture (a disc, a dot, a badge).
 engine::UIImage& Circle(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                         float diameter, engine::Color color);
+// Pictures drawn once per renderer and shared: a five-pointed star, a disc, a ring (a fifth of the radius
+// wide). Filled as a whole (not sliced), so a radial fill sweeps them cleanly.
+enum class Shape { Star, Disc, Ring };
+engine::UIImage& ShapeImage(engine::Transform& parent, const std::string& name, Shape shape, glm::vec2 anchor,
+                            glm::vec2 position, float diameter, engine::Color color);
+
 // Soft outline and shadow so a label reads on any picture behind it.
 void Readable(engine::Text& text);
 

@@ -1,6 +1,7 @@
 #pragma once
 // UIGameplay: the run's screen. A hint panel with an animated hand covers the play area until the run
-// starts (it lets touches through to the play area), then only the running score stays.
+// starts (it lets touches through to the play area), then only the running score stays. It opens the
+// revive offer after a fall, the end card after a finished song and the pause card on Escape or focus loss.
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,13 @@ class UIGameplay : public Vel_Package::VelBaseUI {
 
   void OnStartGameplay();
   void OnUpdateScore();
+  void OnRevive();
+  void OnEnd();
+
+ protected:
+  // Escape, or the window losing focus, pauses a playing run (the pause card).
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
 };
 
 }  // namespace Ryzo::Scripts::UI::Endgame
