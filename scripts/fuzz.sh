@@ -4,8 +4,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 dir="$root/build/fuzz"
+# Optimised as before for the fuzzing speed, but with line tables only (all a crash report needs), unity
+# batches and lld: the build is overhead, the fuzzing time is fixed.
+flags="-O2 -gline-tables-only -DNDEBUG"
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPH_FUZZ=ON \
-  -DPH_BENCH=OFF >/dev/null
+  -DPH_BENCH=OFF -DPH_UNITY=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld >/dev/null
 # Only the fuzz targets and what they link: the rest of the tree is not built with clang here.
 targets=()
 for source in "$root"/tests/fuzz/*.cpp; do targets+=("fuzz_$(basename "$source" .cpp)"); done
