@@ -58,6 +58,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(engine::Application& app, const Gam
   game->_sceneDraw.particleTexture = game->_dot;
   game->_targetFps = options.targetFps;
   game->_safeAreaInsets = options.safeAreaInsets;
+  game->_finishFrames = options.finishFrames;
   // Vsync holds the rate by itself; without it (or on the offscreen driver) the loop paces itself.
   game->_paced = !game->_window->HasVsync();
 
@@ -175,6 +176,8 @@ bool GameWindow::RunFrame() {
     _capture = ContentPixels();
     _captureNext = false;
   }
+  // Inside the recorded time and before the pacing, which then only sleeps what is left of the slot.
+  if (_finishFrames && _drawThisFrame) _device->Finish();
   _window->SwapBuffers();
   _frames.push_back({Seconds(SDL_GetPerformanceCounter() - polled), _lastDrawCalls, elapsed});
   Pace(elapsed);
@@ -206,6 +209,7 @@ void GameWindow::StepFrame(double seconds, bool draw) {
   _lastDrawCalls = 0;
   _app->Step(seconds);
   if (draw) {
+    if (_finishFrames) _device->Finish();
     _window->SwapBuffers();
     _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls, seconds});
   }

@@ -37,6 +37,9 @@ struct GameWindowOptions {
   bool hidden = false;
   int targetFps = 60;  // pacing when vsync is missing and the game asks for no rate; 0: as fast as it can
   bool sdlAudio = true;  // false: the null device on the application's clock (simulated runs)
+  // Each drawn frame is finished on the GPU before the swap, so the recorded frame times include its
+  // drawing; without it a driver may queue frames and the times show the CPU side only (--stats).
+  bool finishFrames = false;
   // Insets of the safe area from the picture's left, top, right and bottom edges, pixels; none: the
   // whole picture is safe.
   std::optional<glm::ivec4> safeAreaInsets;
@@ -44,7 +47,8 @@ struct GameWindowOptions {
 
 // Per-frame figures of the loop, for --stats.
 struct FrameRecord {
-  double seconds;  // work of the frame: events, the application frame with its drawing, present
+  double seconds;  // work of the frame: events, the application frame, its drawing (GPU included when
+                   // finishFrames is set), present
   int drawCalls;
   double step = 0;  // seconds: the frame time handed to the application (real time since the last frame)
 };
@@ -106,6 +110,7 @@ class GameWindow {
   engine::TextureId _dot = engine::kNoTexture;
   int _targetFps = 60;
   bool _paced = false;
+  bool _finishFrames = false;
   bool _drawThisFrame = true;
   bool _focused = true;
   bool _closed = false;

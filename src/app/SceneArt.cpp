@@ -15,6 +15,7 @@
 #include "engine/render/art/Scenery.h"
 #include "engine/render/art/Shapes.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/Text.h"
 #include "scenes/CameraRigTemplate.h"
 #include "scenes/ThemeTemplates.h"
 
@@ -186,7 +187,17 @@ std::vector<std::string> SceneArt::Dress(SceneObject& root) {
       engine::Debug::LogError("No picture for " + missing.back());
     }
   });
+  MakeDrawnLater();
   return missing;
+}
+
+void SceneArt::MakeDrawnLater() {
+  // Made at their first draw, the 1,024-pixel glyph atlas (with its mipmaps) and the particles' glow
+  // would stall a frame of the run; the GPU then finishes every upload before the run's first frame.
+  for (const engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold})
+    if (const engine::Font* font = engine::Text::DefaultFont(style)) _renderer.FontTexture(*font);
+  _renderer.ParticleTexture();
+  _renderer.Device().Finish();
 }
 
 std::vector<const char*> SceneArt::DressObject(SceneObject& object) {

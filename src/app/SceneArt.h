@@ -28,8 +28,9 @@ class SceneArt {
   SceneArt(const SceneArt&) = delete;
   SceneArt& operator=(const SceneArt&) = delete;
 
-  // Pictures for every sprite, particle system and skeletal prop under root, inactive ones included.
-  // Objects created later (none in a run: the arena builds everything at once) need another call.
+  // Pictures for every sprite, particle system and skeletal prop under root, inactive ones included,
+  // and the text's glyph atlases, all on the GPU when it returns. Objects created later (none in a run:
+  // the arena builds everything at once) need another call.
   // Returns (and logs as errors) what it found no picture for, "path/of/object: kind", so a renamed
   // object cannot lose its picture unnoticed.
   std::vector<std::string> Dress(engine::SceneObject& root);
@@ -47,6 +48,9 @@ class SceneArt {
   void Paint(std::string name, std::function<engine::Image()> paint, bool repeat = false, bool mipmaps = true);
   // Waits for the pictures still painting and hands them to the renderer (main thread).
   void Upload();
+  // The textures the renderer would otherwise make at their first draw (glyph atlases, the particle glow),
+  // made now, and the GPU's work on all uploads finished.
+  void MakeDrawnLater();
   // The kinds of renderer on object that got no picture.
   std::vector<const char*> DressObject(engine::SceneObject& object);
   // The picture a sprite shows, by its object's place in the templates; empty when it has none.

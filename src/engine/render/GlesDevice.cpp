@@ -228,6 +228,8 @@ void GlesDevice::Draw(const DrawList& frame) {
   glBindVertexArray(0);
 }
 
+void GlesDevice::Finish() { glFinish(); }
+
 Image GlesDevice::ReadPixels() {
   if (_lastFrameSize.x <= 0 || _lastFrameSize.y <= 0) return {};
   Image image(_lastFrameSize.x, _lastFrameSize.y);

@@ -18,6 +18,7 @@ class GlesDevice final : public RenderDevice {
   void UpdateTexture(TextureId texture, const Image& image) override;
   void DestroyTexture(TextureId texture) override;
   void Draw(const DrawList& frame) override;
+  void Finish() override;
   Image ReadPixels() override;
   bool DrawsPixels() const override { return true; }
 

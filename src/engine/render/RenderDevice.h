@@ -71,6 +71,9 @@ class RenderDevice {
   virtual void DestroyTexture(TextureId texture) = 0;
 
   virtual void Draw(const DrawList& frame) = 0;
+  // Blocks until the GPU has done every command handed to it, so a frame's time can include its drawing;
+  // a device without a GPU returns at once.
+  virtual void Finish() {}
   // The pixels of the frame drawn last, top row first; empty when the device has none to read.
   virtual Image ReadPixels() = 0;
   // False for a device that draws nothing (tests and headless runs).
