@@ -8,6 +8,7 @@
 
 #include "achievement/AchievementManager.h"
 #include "audio/SongInfo.h"
+#include "engine/input/KeyCode.h"
 #include "manager/MapType.h"
 #include "scenes/menu/MenuFixture.h"
 #include "toolkit/EventID.h"
@@ -17,7 +18,9 @@
 #include "ui/home/SongVerticalScroller.h"
 #include "ui/home/UIHomeBackground.h"
 #include "ui/home/UIHomeTop.h"
+#include "ui/home/UIQuit.h"
 #include "ui/loading/UILoading.h"
+#include "ui/setting/UISetting.h"
 
 namespace menutest {
 namespace {
@@ -203,6 +206,67 @@ TEST_F(HomeScreenTest, TheDiscOfTheNewThemeFadesInAndTheSameThemeTouchesNothing)
                                           std::any(static_cast<Ryzo::Scripts::Manager::MapType>(next)));
   Seconds(1.0);
   EXPECT_TRUE(discOn(next));
+}
+
+TEST_F(HomeScreenTest, ArrowsEnterAndTheWheelDriveTheListAsTapsWould) {
+  auto key = [&](int code) {
+    engine::Input::state().KeyDown(code);
+    app->Step(kFrame);
+    engine::Input::state().KeyUp(code);
+    Seconds(0.7);
+  };
+  auto& scroller = *Page(0).verticalScroller;
+  key(engine::KeyCode::Down);
+  key(engine::KeyCode::Down);
+  EXPECT_EQ(scroller.FocusedElementIndex(), 2);
+  key(engine::KeyCode::Up);
+  EXPECT_EQ(scroller.FocusedElementIndex(), 1);
+  key(engine::KeyCode::Up);
+  key(engine::KeyCode::Up);
+  EXPECT_EQ(scroller.FocusedElementIndex(), 0) << "the top row stops it";
+
+  // The wheel over the list: a notch towards the player shows the next row.
+  const engine::Rect list = Bottom().MainScroll()->GetPage(0)->WorldRect();
+  engine::Input::state().MouseMove(list.center());
+  engine::Input::state().MouseScroll({0.0f, -1.0f});
+  Seconds(0.7);
+  EXPECT_EQ(scroller.FocusedElementIndex(), 1);
+
+  key(engine::KeyCode::Right);
+  EXPECT_EQ(Bottom().MainScroll()->currentPage(), 1);
+  EXPECT_EQ(TabOn(), 1);
+  EXPECT_EQ(Background(), 1);
+  key(engine::KeyCode::Left);
+  key(engine::KeyCode::Left);
+  EXPECT_EQ(Bottom().MainScroll()->currentPage(), 0);
+
+  const std::string selected = Row(0, scroller.FocusedElementIndex()).SongInfo()->AssetID();
+  key(engine::KeyCode::Return);
+  key(engine::KeyCode::Return);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "UILoading"), 1);
+  EXPECT_EQ(GamePref::PlayingSongID(), selected);
+}
+
+TEST_F(HomeScreenTest, EscapeClosesTheTopScreenAndOnTheHomeScreenAsksBeforeQuitting) {
+  auto escape = [&] {
+    engine::Input::state().KeyDown(engine::KeyCode::Escape);
+    app->Step(kFrame);
+    engine::Input::state().KeyUp(engine::KeyCode::Escape);
+    Seconds(0.7);
+  };
+  Tap(*Home().UIHomeTop()->settingButton);
+  Seconds(0.7);
+  ASSERT_TRUE(VelBaseUIController::IsScreenInTopStack<Ryzo::Scripts::UI::Setting::UISetting>());
+  escape();
+  EXPECT_TRUE(VelBaseUIController::IsScreenInTopStack<UIHome>());
+  escape();
+  ASSERT_TRUE(VelBaseUIController::IsScreenInTopStack<Ryzo::Scripts::UI::Home::UIQuit>());
+  EXPECT_FALSE(app->quitRequested());
+  escape();
+  EXPECT_TRUE(VelBaseUIController::IsScreenInTopStack<UIHome>()) << "Escape again is Stay";
+  escape();
+  Tap(*VelBaseUIController::GetScreen<Ryzo::Scripts::UI::Home::UIQuit>()->quitButton);
+  EXPECT_TRUE(app->quitRequested());
 }
 
 }  // namespace
