@@ -22,9 +22,9 @@ class DriveSession {
  public:
   // The --help text of the options, for every command that takes them.
   static constexpr const char* kHelp =
-      "--drive SCRIPT feeds the game a script (a file, or - for standard input), one command a line,\n"
-      "# starts a comment. Points are in the 540x960 picture, from its top left; input goes through the\n"
-      "window as a mouse and keyboard would:\n"
+      "--drive SCRIPT feeds the game a script (a file, or - for standard input, read to its end before\n"
+      "the game starts), one command a line, # starts a comment. Points are in the 540x960 picture, from\n"
+      "its top left; input goes through the window as a mouse and keyboard would:\n"
       "  wait S                  let S seconds of game time pass\n"
       "  until EVENT [NAME] [S]  wait for a trace event (with that name), at most S seconds (30)\n"
       "  tap X Y                 a tap\n"
