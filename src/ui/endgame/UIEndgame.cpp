@@ -101,9 +101,9 @@ void UIEndgame::InitEventListening() {
   VelEventManager::StartListening(EventID::GamePref_OnCoinPlayerChange,
                                   VelCallback(this, &UIEndgame::OnCoinPlayerChange));
   VelEventManager::StartListening(EventID::UIHome_OnCoinNotEnough, VelCallback(this, &UIEndgame::OnCoinNotEnough));
-  // A run that stops has a result of its own to pay out.
-  for (std::string_view stopped : {EventID::Gameplay_OnEndGameplay, EventID::Gameplay_OnReviveGameplay})
-    VelEventManager::StartListening(stopped, VelCallback(*this, [this] { _runPaid = false; }));
+  // Each run (a revived one too) has a result of its own to pay out when it stops. Not cleared on the
+  // stop events: the run's screen may already have shown this card from an earlier listener of them.
+  VelEventManager::StartListening(EventID::Gameplay_OnStartGameplay, VelCallback(*this, [this] { _runPaid = false; }));
 }
 
 void UIEndgame::Show() {

@@ -92,7 +92,7 @@ class UIEndgame : public Vel_Package::VelBaseUI {
   engine::tween::Tween _tweenCoin;
   engine::Ref<SongEndgame> _songEndgame;
   int _bonusCoin = 0;
-  bool _runPaid = false;    // this run's payout is done; cleared when a run stops
+  bool _runPaid = false;    // this run's payout is done; cleared when a run starts
   bool _bonusOpen = false;  // the bonus may still be paid for this showing
   bool _leaving = false;    // a way out was taken
   bool _rateDue = false;    // this show paid: its show group's end may offer the rating
