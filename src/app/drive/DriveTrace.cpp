@@ -13,6 +13,10 @@
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
 #include "toolkit/ui/VelScreenEvents.h"
+#include "ui/endgame/UIEndgame.h"
+#include "ui/endgame/UIPause.h"
+#include "ui/endgame/UIRevive.h"
+#include "ui/rate/UIRate.h"
 #include "ui/achievement/AchieveDisplay.h"
 #include "ui/home/UIHomeBottom.h"
 #include "ui/reward/RewardDisplay.h"
@@ -87,6 +91,20 @@ void DriveTrace::Watch() {
   bus(EventID::GamePref_OnCoinPlayerChange, "coins", [] {
     return json{{"value", SenderInt(EventID::GamePref_OnCoinPlayerChange)}};
   });
+  // The run's screens.
+  namespace Endgame = Ryzo::Scripts::UI::Endgame;
+  auto record = [self](std::string_view event, json fields) {
+    if (auto trace = self.lock()) (*trace)->Record(event, std::move(fields));
+  };
+  Endgame::UIRevive::Offered().AddListener(
+      [record](int countdown) { record("revive.offer", {{"countdown", countdown}}); });
+  Endgame::UIEndgame::Ended().AddListener([record](int score, int best, int stars, int coins) {
+    record("endgame", {{"score", score}, {"best", best}, {"stars", stars}, {"coins", coins}});
+  });
+  Endgame::UIEndgame::BonusPaid().AddListener([record](int coins) { record("bonus", {{"coins", coins}}); });
+  Ryzo::Scripts::UI::Rate::UIRate::Offered().AddListener([record] { record("rate.offer", json::object()); });
+  Endgame::UIPause::Paused().AddListener([record] { record("pause", json::object()); });
+  Endgame::UIPause::Resumed().AddListener([record] { record("resume", json::object()); });
   WatchMenu();
 }
 
