@@ -19,8 +19,11 @@ function(ph_unity target)
   foreach(source IN LISTS sources)
     cmake_path(GET source PARENT_PATH folder)
     cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
-    string(MAKE_C_IDENTIFIER "${folder}" group)
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+    # Files without a group compile on their own.
+    if(NOT folder IN_LIST PH_UNITY_ALONE)
+      string(MAKE_C_IDENTIFIER "${folder}" group)
+      set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+    endif()
   endforeach()
   # GCC reads a .cpp included into a batch as a header and flags its file-local types, falsely here.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
