@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/Text.h"
 #include "gameplay/main/HopController.h"
 #include "scenes/GameplaySceneRun.h"
 
@@ -114,6 +115,24 @@ TEST_P(SceneArtTest, RenamedObjectsAreReportedNotLeftBlank) {
     EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [&](const std::string& line) { return line.ends_with(suffix); }))
         << suffix;
   }
+}
+
+// A texture made at its first draw stalls that frame of the run (the glyph atlas with its mipmaps takes
+// tens of milliseconds on a software renderer): once dressed, the run's text in both faces and its plain
+// particles draw with what is already on the device.
+TEST_P(SceneArtTest, TheRunsFirstTextAndParticlesMakeNoTexture) {
+  Scenes::GameplaySceneRun run({.songID = kSong, .theme = GetParam(), .seed = 5});
+  engine::SceneObject& arena = Arena(run);
+  app::SceneArt art(renderer, GetParam());
+  art.Dress(arena);
+  const std::size_t made = device.TextureCount();
+  renderer.BeginFrame({540, 960});
+  const engine::ViewId ui = renderer.AddView(engine::RenderView::Screen(540, 960));
+  for (const engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold})
+    renderer.DrawText(ui, *engine::Text::DefaultFont(style), "Perfect! 1234", glm::mat4(1.0f), {});
+  renderer.ParticleTexture();
+  renderer.EndFrame();
+  EXPECT_EQ(device.TextureCount(), made);
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, SceneArtTest, ::testing::Values(MapType::Map1, MapType::Map2, MapType::Map3),
