@@ -7,6 +7,8 @@
 #include "app/WindowOptions.h"
 #include "app/drive/DriveSession.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "scenes/UiDemoScene.h"
 
 namespace {
@@ -32,8 +34,11 @@ int RunUiDemo(std::span<const std::string> args) {
   drive->Attach(*window);
   Ryzo::Scripts::Scenes::RegisterUiDemoScene();
   engine::SceneManager::LoadScene(Ryzo::Scripts::Scenes::kUiDemoScene);
-  while (window->RunFrame())
+  while (window->RunFrame()) {
     if (!drive->AfterFrame()) break;
+    // The sampler has nothing to ask before it ends.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) break;
+  }
   return drive->Finish();
 }
 

@@ -160,4 +160,12 @@ TEST_F(DriveTest, AnUntilThatTimesOutSaysWhatCameInstead) {
       << run.err;
 }
 
+TEST_F(DriveTest, AKeyReachesTheGameThroughTheWindow) {
+  // Escape ends the sampler, so the wait after it never finishes.
+  const Outcome run = Demo(std::string(kHomeReady) + "key Escape\nwait 5\n");
+  if (skipped) GTEST_SKIP() << "no GL ES window on this machine";
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("line 4 (wait 5): the game ended before this step finished"), std::string::npos) << run.err;
+}
+
 }  // namespace
