@@ -8,7 +8,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/ParticleArt.h"
-#include "engine/render/ProceduralTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkeletonArt.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,9 +31,12 @@ namespace art = engine::art;
 
 art::Theme ArtTheme(MapType map) {
   switch (map) {
-    case MapType::Map2: return art::Theme::River;
-    case MapType::Map3: return art::Theme::Garden;
-    case MapType::Map1: break;
+    case MapType::Map2:
+      return art::Theme::River;
+    case MapType::Map3:
+      return art::Theme::Garden;
+    case MapType::Map1:
+      break;
   }
   return art::Theme::City;
 }
@@ -63,11 +65,11 @@ struct PieceArt {
   MapType theme;
 };
 constexpr PieceArt kPieces[] = {
-    {"Tower", art::Piece::Tower, MapType::Map1},       {"Block", art::Piece::Block, MapType::Map1},
-    {"Antenna", art::Piece::Antenna, MapType::Map1},   {"Drone", art::Piece::Drone, MapType::Map1},
-    {"Reed", art::Piece::Reed, MapType::Map2},         {"Rock", art::Piece::Rock, MapType::Map2},
-    {"Pier", art::Piece::Pier, MapType::Map2},         {"Gull", art::Piece::Gull, MapType::Map2},
-    {"Lantern", art::Piece::Lantern, MapType::Map3},   {"Stone", art::Piece::Stone, MapType::Map3},
+    {"Tower", art::Piece::Tower, MapType::Map1},         {"Block", art::Piece::Block, MapType::Map1},
+    {"Antenna", art::Piece::Antenna, MapType::Map1},     {"Drone", art::Piece::Drone, MapType::Map1},
+    {"Reed", art::Piece::Reed, MapType::Map2},           {"Rock", art::Piece::Rock, MapType::Map2},
+    {"Pier", art::Piece::Pier, MapType::Map2},           {"Gull", art::Piece::Gull, MapType::Map2},
+    {"Lantern", art::Piece::Lantern, MapType::Map3},     {"Stone", art::Piece::Stone, MapType::Map3},
     {"Butterfly", art::Piece::Butterfly, MapType::Map3},
 };
 
@@ -92,32 +94,36 @@ SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(render
   const art::Theme look = ArtTheme(theme);
   Paint("tile", [] { return art::TileFace(128); });
   Paint("landed", [] { return art::TileLanded(128); });
-  Paint("glow", [] { return art::SoftGlow(64); }, false, false);
-  Paint("sparkle", [] { return art::Sparkle(64); }, false, false);
-  Paint("ring", [] { return art::Shockwave(128); }, false, false);
-  Paint("streak", [] { return art::Streak(32, 128); }, false, false);
-  Paint("petal", [] { return art::Petal(48); }, false, false);
+  Paint(
+      "glow", [] { return art::SoftGlow(64); }, false, false);
+  Paint(
+      "sparkle", [] { return art::Sparkle(64); }, false, false);
+  Paint(
+      "ring", [] { return art::Shockwave(128); }, false, false);
+  Paint(
+      "streak", [] { return art::Streak(32, 128); }, false, false);
+  Paint(
+      "petal", [] { return art::Petal(48); }, false, false);
   Paint("ball 1", [] { return art::Ball(128, art::BallLook::Glossy); });
   Paint("ball 2", [] { return art::Ball(128, art::BallLook::Ringed); });
-  Paint("floor", [look] { return art::Floor(look, 128, 1024); }, true);
-  // Solid up to well past where the sky begins, then fading out at the horizon; a shade darker than the
-  // set's colour so that light tiles stand out even on the palest ground.
-  Paint("way", [] {
-    return engine::ProceduralTexture::FromFunction(4, 128, [](float, float v) {
-      return Color{0.84f, 0.84f, 0.86f, std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f)};
-    });
-  }, false, false);
+  Paint(
+      "floor", [look] { return art::Floor(look, 128, 1024); }, true);
+  Paint(
+      "way", [] { return art::Way(4, 128); }, false, false);
   for (const auto& set : Ryzo::Scripts::Scenes::PaletteOf(theme).sets) {
     // Lights of the sky: the set's glow, sky from its background to its way colour at the horizon.
     const art::SkyColors sky{set.background, Color::Lerp(set.way, set.glow, 0.35f),
                              Color::Lerp(set.way, Color::Black(), 0.35f), set.glow};
     const auto seed = 17u * static_cast<std::uint32_t>(set.id);
-    Paint("sky " + std::to_string(set.id), [look, sky, seed] {
-      const engine::Image full = art::Sky(look, 270, 480, sky, Ryzo::Scripts::Scenes::RunCameraHorizon(), seed);
-      engine::Image top(270, static_cast<int>(480 * (1 - Ryzo::Scripts::Scenes::SkyBottom())));
-      top.Blit(full, 0, 0);  // rows run from the top
-      return top;
-    }, false, false);
+    Paint(
+        "sky " + std::to_string(set.id),
+        [look, sky, seed] {
+          const engine::Image full = art::Sky(look, 270, 480, sky, Ryzo::Scripts::Scenes::RunCameraHorizon(), seed);
+          engine::Image top(270, static_cast<int>(480 * (1 - Ryzo::Scripts::Scenes::SkyBottom())));
+          top.Blit(full, 0, 0);  // rows run from the top
+          return top;
+        },
+        false, false);
   }
   // Roadside pieces in each colour set's shades: the set's way colour in the shade, its glow in the lit
   // parts. A decoration shows one picture per set (its colour objects only fade).
@@ -133,7 +139,8 @@ SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(render
     }
   }
   switch (theme) {
-    case MapType::Map1: break;
+    case MapType::Map1:
+      break;
     case MapType::Map2: {
       // One boat per time of day: the hull darkens into the night, the sail takes the light.
       const std::pair<const char*, std::pair<std::uint32_t, std::uint32_t>> boats[] = {
@@ -163,7 +170,8 @@ SceneArt::~SceneArt() {
 }
 
 void SceneArt::Paint(std::string name, std::function<engine::Image()> paint, bool repeat, bool mipmaps) {
-  _pending.push_back({std::move(name), std::async(std::launch::async, std::move(paint)),
+  _pending.push_back({std::move(name),
+                      std::async(std::launch::async, std::move(paint)),
                       {.wrap = repeat ? engine::TextureWrap::Repeat : engine::TextureWrap::Clamp, .mipmaps = mipmaps}});
 }
 
@@ -207,7 +215,8 @@ std::vector<const char*> SceneArt::DressObject(SceneObject& object) {
     if (object.name() == "Sky") sprite->color = Color::White().WithAlpha(sprite->color.a);  // painted in
     if (sprite->texture == engine::kNoTexture) missing.push_back("sprite");
   }
-  if (auto* prop = object.GetComponent<engine::SkeletonAnimation>(); prop && !object.GetComponent<engine::SkeletonArt>()) {
+  if (auto* prop = object.GetComponent<engine::SkeletonAnimation>();
+      prop && !object.GetComponent<engine::SkeletonArt>()) {
     if (!DressProp(object)) missing.push_back("skeletal prop");
   }
   if (object.GetComponent<engine::ParticleSystem>() && !object.GetComponent<ParticleArt>()) {
@@ -256,9 +265,8 @@ bool SceneArt::DressProp(SceneObject& object) {
     look.swayDegrees = 2;
     look.period = 5.0f;
   }
-  return !look.parts.empty() && std::all_of(look.parts.begin(), look.parts.end(), [](const auto& p) {
-    return p.second.texture != engine::kNoTexture;
-  });
+  return !look.parts.empty() && std::all_of(look.parts.begin(), look.parts.end(),
+                                            [](const auto& p) { return p.second.texture != engine::kNoTexture; });
 }
 
 bool SceneArt::DressEffect(const SceneObject& object, ParticleArt& fx) {
@@ -315,7 +323,7 @@ bool SceneArt::DressEffect(const SceneObject& object, ParticleArt& fx) {
     fx.texture = Texture("sparkle");
     fx.spread = 4;
     fx.spreadAxes = {1, 0.4f, 0};
-    fx.gravity = 14;  // falls back about the label instead of climbing away from it
+    fx.gravity = 14;           // falls back about the label instead of climbing away from it
     fx.followsEmitter = true;  // the lens moves on; the burst stays with the label
     fx.sizeScale = 0.8f;
     fx.endSize = 0.3f;

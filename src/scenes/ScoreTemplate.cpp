@@ -17,6 +17,9 @@ using engine::SceneObject;
 // ball and clear of the score counter at the top.
 constexpr float kGroupHeightFromCentre = 420.0f;
 constexpr float kLabelFontSize = 96.0f;
+// The labels pop up over skies from midnight blue to noon white: a dark ring and a drop shadow keep
+// every one of them readable on any of them.
+constexpr engine::Color kLabelOutline{0.06f, 0.05f, 0.1f, 1.0f};
 
 engine::Text& Label(SceneObject& group, const char* name, const char* words, engine::Color color) {
   SceneObject& object = SceneObject::Create(name, &group.transform());
@@ -29,6 +32,8 @@ engine::Text& Label(SceneObject& group, const char* name, const char* words, eng
   text.alignment = engine::TextAnchor::MiddleCenter;
   text.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
   text.color = color;
+  text.outline = {.enabled = true, .color = kLabelOutline, .distance = 6.0f};
+  text.shadow = {.enabled = true, .color = kLabelOutline.WithAlpha(0.2f), .distance = {0.0f, -9.0f}};
   object.SetActive(false);
   return text;
 }
@@ -68,8 +73,8 @@ engine::Template<Gameplay::Score::ScoreController> ScoreTemplate() {
     groupRect.SetLocalScale(glm::vec3(0.0f));
     score.groupText = &group;
 
-    score.statusPerfectText = &Label(group, "Perfect", Gameplay::Score::ScoreController::PerfectText,
-                                     engine::Color{1.0f, 0.85f, 0.3f, 1.0f});
+    score.statusPerfectText =
+        &Label(group, "Perfect", Gameplay::Score::ScoreController::PerfectText, engine::Color{1.0f, 0.85f, 0.3f, 1.0f});
     score.statusGreatText = &Label(group, "Great", kGreatText, engine::Color{0.45f, 0.9f, 1.0f, 1.0f});
     score.statusCoolText = &Label(group, "Cool", kCoolText, engine::Color{0.8f, 0.8f, 0.8f, 1.0f});
     score.fxPerfectStatus = &Burst(root, "Perfect FX", engine::Color{1.0f, 0.85f, 0.3f, 1.0f});

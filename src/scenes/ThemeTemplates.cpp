@@ -42,29 +42,30 @@ const ThemePalette kMap1{MapType::Map1,
                            {4, ColorFromHex(0x101a3cff), ColorFromHex(0x04081cff), ColorFromHex(0x6f8cffff),
                             ColorFromHex(0x2b3d99ff), ColorFromHex(0xffe9a8ff)}}}};
 
-// Map2, a river crossed by a boat over one day: dawn peach, noon sky blue, sunset orange, moonlit navy.
-// Each id is a time of day, so the boat's four skins follow it.
+// Map2, a river crossed by a boat over one day: dawn copper, noon deep blue, sunset rust, moonlit navy.
+// Each id is a time of day, so the boat's four skins follow it. The water is always a good deal darker
+// than the pale tiles on it (3:1 at least), however bright the sky above.
 const ThemePalette kMap2{MapType::Map2,
-                         {{{1, ColorFromHex(0xf6c9a8ff), ColorFromHex(0xffe4cfff), ColorFromHex(0xfff4e8ff),
+                         {{{1, ColorFromHex(0xa05a38ff), ColorFromHex(0xffe4cfff), ColorFromHex(0xfff4e8ff),
                             ColorFromHex(0xd9936aff), ColorFromHex(0xffd7b8ff)},
-                           {2, ColorFromHex(0x4fb3e8ff), ColorFromHex(0xa8ddffff), ColorFromHex(0xffffffff),
-                            ColorFromHex(0x2b7fb8ff), ColorFromHex(0xd8f1ffff)},
-                           {3, ColorFromHex(0xe0603aff), ColorFromHex(0xffa25cff), ColorFromHex(0xffe0b0ff),
-                            ColorFromHex(0xa8391fff), ColorFromHex(0xffc48aff)},
+                           {2, ColorFromHex(0x1f6a98ff), ColorFromHex(0xa8ddffff), ColorFromHex(0xffffffff),
+                            ColorFromHex(0x6fb6e0ff), ColorFromHex(0xd8f1ffff)},
+                           {3, ColorFromHex(0x963216ff), ColorFromHex(0xffa25cff), ColorFromHex(0xffe0b0ff),
+                            ColorFromHex(0xd8703cff), ColorFromHex(0xffc48aff)},
                            {4, ColorFromHex(0x1c2a55ff), ColorFromHex(0x0e1633ff), ColorFromHex(0xc9d6ffff),
-                            ColorFromHex(0x4a5a99ff), ColorFromHex(0xf0f4ffff)}}}};
+                            ColorFromHex(0x6a7cc0ff), ColorFromHex(0xf0f4ffff)}}}};
 
 // Map3, a blossom garden: snow white, cherry pink, deep rose, moonlit silver. Ids 1 and 4 are the white
-// sets (white branches and petals), 2 and 3 the pink ones. The skies are pale, so the ground is a lawn,
-// a moss or a dusk shade well below the tiles: a light tile far ahead must read at a glance.
+// sets (white branches and petals), 2 and 3 the pink ones. The skies are pale, so the ground is a deep
+// lawn, a moss or a dusk shade well below the tiles: a light tile far ahead must read at a glance.
 const ThemePalette kMap3{MapType::Map3,
-                         {{{1, ColorFromHex(0x97ad8fff), ColorFromHex(0xf8fbffff), ColorFromHex(0xffffffff),
-                            ColorFromHex(0x5f6f78ff), ColorFromHex(0xffffffff)},
-                           {2, ColorFromHex(0x86a878ff), ColorFromHex(0xffe3efff), ColorFromHex(0xffd1e6ff),
+                         {{{1, ColorFromHex(0x4c6a48ff), ColorFromHex(0xf8fbffff), ColorFromHex(0xffffffff),
+                            ColorFromHex(0x9fb0b8ff), ColorFromHex(0xffffffff)},
+                           {2, ColorFromHex(0x3e6234ff), ColorFromHex(0xffe3efff), ColorFromHex(0xffd1e6ff),
                             ColorFromHex(0xd9709eff), ColorFromHex(0xffe8f2ff)},
-                           {3, ColorFromHex(0x4e2a3eff), ColorFromHex(0x7a2240ff), ColorFromHex(0xff8fb1ff),
-                            ColorFromHex(0xa8305cff), ColorFromHex(0xffc2d4ff)},
-                           {4, ColorFromHex(0x4a5478ff), ColorFromHex(0x2a3050ff), ColorFromHex(0xe8ecffff),
+                           {3, ColorFromHex(0x4e2a3eff), ColorFromHex(0x7a2240ff), ColorFromHex(0xff9cbaff),
+                            ColorFromHex(0xc8406cff), ColorFromHex(0xffc2d4ff)},
+                           {4, ColorFromHex(0x4a5478ff), ColorFromHex(0x2a3050ff), ColorFromHex(0xeef0ffff),
                             ColorFromHex(0x8a93bbff), ColorFromHex(0xf4f6ffff)}}}};
 
 ParticleSystem& Effect(const char* name, engine::Transform& parent, engine::Color color, float rate, bool loop = true) {
@@ -154,9 +155,12 @@ float SkyBottom() { return RunCameraHorizon() - 0.1f; }
 
 const ThemePalette& PaletteOf(MapType map) {
   switch (map) {
-    case MapType::Map2: return kMap2;
-    case MapType::Map3: return kMap3;
-    case MapType::Map1: break;
+    case MapType::Map2:
+      return kMap2;
+    case MapType::Map3:
+      return kMap3;
+    case MapType::Map1:
+      break;
   }
   return kMap1;
 }
@@ -183,7 +187,8 @@ Map::MapColorController& BuildTheme(MapType map, engine::Transform& parent) {
       theme.color2Skin = "noon";
       theme.color3Skin = "dusk";
       theme.color4Skin = "night";
-      theme.boatSkeleton = &Prop("Boat", object.transform(), {-18.0f, 0.0f, 60.0f}, {"dawn", "noon", "dusk", "night"}, "float");
+      theme.boatSkeleton =
+          &Prop("Boat", object.transform(), {-18.0f, 0.0f, 60.0f}, {"dawn", "noon", "dusk", "night"}, "float");
       auto& environment = Environment<Map::EnvironmentMap2Controller>(parent, palette);
       environment.leftFX = &Effect("Spray Left", environment.transform(), engine::Color::White(), 20, false);
       environment.rightFX = &Effect("Spray Right", environment.transform(), engine::Color::White(), 20, false);
@@ -198,8 +203,10 @@ Map::MapColorController& BuildTheme(MapType map, engine::Transform& parent) {
       theme.whiteSkin = "white";
       theme.pinkSkin = "pink";
       // High in the upper corners, close to the lens: a canopy over the view that leaves the path clear.
-      theme.branchLeftSkeletons = &Prop("Branch Left", object.transform(), {-20.0f, 29.0f, 8.0f}, {"white", "pink"}, "sway");
-      theme.branchRightSkeletons = &Prop("Branch Right", object.transform(), {20.0f, 29.0f, 8.0f}, {"white", "pink"}, "sway");
+      theme.branchLeftSkeletons =
+          &Prop("Branch Left", object.transform(), {-20.0f, 29.0f, 8.0f}, {"white", "pink"}, "sway");
+      theme.branchRightSkeletons =
+          &Prop("Branch Right", object.transform(), {20.0f, 29.0f, 8.0f}, {"white", "pink"}, "sway");
       auto& environment = Environment<Map::EnvironmentMap3Controller>(parent, palette);
       environment.whitePetalFX = &Effect("White Petals", environment.transform(), ColorFromHex(0xffffffff), 12);
       environment.pinkPetalFX = &Effect("Pink Petals", environment.transform(), ColorFromHex(0xffb7d5ff), 12);

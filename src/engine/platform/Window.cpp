@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -69,6 +70,15 @@ glm::ivec2 Window::Size() const {
 }
 
 glm::ivec2 Window::DrawableSize() const {
+  // The surface GL really draws into. SDL's figure is the size it last asked for: a fullscreen switch
+  // that no window manager carried out (or that one refused) leaves it wrong, and the picture then
+  // lands in a strip of the window.
+  const EGLDisplay display = eglGetCurrentDisplay();
+  const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  EGLint width = 0, height = 0;
+  if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE && eglQuerySurface(display, surface, EGL_WIDTH, &width) &&
+      eglQuerySurface(display, surface, EGL_HEIGHT, &height) && width > 0 && height > 0)
+    return {width, height};
   glm::ivec2 size{0};
   SDL_GL_GetDrawableSize(_window, &size.x, &size.y);
   return size;

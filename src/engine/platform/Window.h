@@ -1,6 +1,7 @@
 #pragma once
 // The game window: SDL2 with an OpenGL ES 3.0 context, high-DPI aware, vsync (adaptive where the driver
 // has it). Also works under SDL_VIDEODRIVER=offscreen, where Mesa draws through EGL without a display.
+// The framebuffer is a plain one: the device anti-aliases in a multisampled target of its own.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>

@@ -16,4 +16,11 @@ constexpr Color ColorFromHex(std::uint32_t rgba) {
 std::uint32_t PackColor(const Color& color);
 Color UnpackColor(std::uint32_t packed);
 
+// Relative luminance of the colour's sRGB channels as the WCAG defines it, alpha ignored: 0 for black,
+// 1 for white.
+float RelativeLuminance(const Color& color);
+// The WCAG contrast ratio of two opaque colours, in either order: 1 (alike) to 21 (black on white).
+// Readable text wants 4.5 or more, a shape that must be seen 3 or more.
+float ContrastRatio(const Color& a, const Color& b);
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 
 namespace engine {
 namespace {
+
+// Samples per pixel of the anti-aliased target, where the context offers as many.
+constexpr GLint kSamples = 4;
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -36,9 +40,11 @@ in vec4 vColor;
 in float vAdditive;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * vColor;
-  // Premultiplied output: an additive quad leaves the destination's share at 1.
-  fragColor = vec4(c.rgb * c.a, c.a * (1.0 - vAdditive));
+  // Textures hold premultiplied colour, so filtering never pulls the black of clear texels into an
+  // edge; the vertex colour is a straight tint. An additive quad leaves the destination's share at 1.
+  vec4 t = texture(uTexture, vUv);
+  vec4 c = vec4(t.rgb * vColor.rgb, t.a) * vColor.a;
+  fragColor = vec4(c.rgb, c.a * (1.0 - vAdditive));
 }
 )";
 
@@ -56,6 +62,20 @@ GLuint Compile(GLenum kind, const char* source) {
     return 0;
   }
   return shader;
+}
+
+// The picture with its colour multiplied by its alpha, as the shader expects its textures.
+Image Premultiplied(const Image& image) {
+  Image out(image.Width(), image.Height());
+  const std::uint32_t* from = image.Data();
+  std::uint32_t* to = out.Data();
+  for (std::size_t i = 0, n = static_cast<std::size_t>(image.Width()) * image.Height(); i < n; ++i) {
+    const std::uint32_t p = from[i];
+    const std::uint32_t a = p >> 24;
+    auto scale = [a](std::uint32_t channel) { return (channel * a + 127) / 255; };
+    to[i] = scale(p & 0xff) | (scale((p >> 8) & 0xff) << 8) | (scale((p >> 16) & 0xff) << 16) | (a << 24);
+  }
+  return out;
 }
 
 void ApplySampling(const TextureOptions& options) {
@@ -108,6 +128,9 @@ bool GlesDevice::Build() {
     return false;
   }
   _viewProjectionLocation = glGetUniformLocation(_program, "uViewProjection");
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  _samples = maxSamples >= 2 ? std::min(maxSamples, kSamples) : 0;
   glUseProgram(_program);
   glUniform1i(glGetUniformLocation(_program, "uTexture"), 0);
 
@@ -131,6 +154,8 @@ bool GlesDevice::Build() {
 }
 
 GlesDevice::~GlesDevice() {
+  if (_target[0]) glDeleteFramebuffers(2, _target);
+  if (_targetColor[0]) glDeleteRenderbuffers(2, _targetColor);
   for (auto& [id, texture] : _textures) glDeleteTextures(1, &texture.handle);
   if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
   if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
@@ -143,7 +168,8 @@ TextureId GlesDevice::CreateTexture(const Image& image, const TextureOptions& op
   glGenTextures(1, &handle);
   glBindTexture(GL_TEXTURE_2D, handle);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  const Image texels = Premultiplied(image);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.Data());
   ApplySampling(options);
   if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   const TextureId id = _nextId++;
@@ -157,7 +183,8 @@ void GlesDevice::UpdateTexture(TextureId texture, const Image& image) {
   PH_ASSERT(found->second.width == image.Width() && found->second.height == image.Height(),
             "a texture update must keep the texture's size");
   glBindTexture(GL_TEXTURE_2D, found->second.handle);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
+  const Image texels = Premultiplied(image);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, texels.Data());
   if (found->second.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
@@ -183,9 +210,31 @@ void GlesDevice::EnsureIndices(std::size_t quads) {
   _indexQuads = capacity;
 }
 
+void GlesDevice::EnsureTarget(glm::ivec2 size) {
+  if (_samples == 0 || size == _targetSize) return;
+  if (!_target[0]) glGenFramebuffers(2, _target);
+  if (!_targetColor[0]) glGenRenderbuffers(2, _targetColor);
+  bool complete = true;
+  for (int i = 0; i < 2; ++i) {
+    glBindRenderbuffer(GL_RENDERBUFFER, _targetColor[i]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, i == 0 ? _samples : 0, GL_RGBA8, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, _target[i]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _targetColor[i]);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (!complete) {
+    Debug::LogWarning("No multisampled target here; drawing without anti-aliasing.");
+    _samples = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  _targetSize = size;
+}
+
 void GlesDevice::Draw(const DrawList& frame) {
   _lastFrameSize = frame.framebufferSize;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EnsureTarget(frame.framebufferSize);
+  // Into the multisampled target, resolved into the window's framebuffer at the end.
+  glBindFramebuffer(GL_FRAMEBUFFER, _samples ? _target[0] : 0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
@@ -226,6 +275,18 @@ void GlesDevice::Draw(const DrawList& frame) {
     }
   }
   glBindVertexArray(0);
+  if (_samples) {
+    // Resolved in a plain target of the same format first: a multisampled framebuffer may only be
+    // blitted into one of its own format, which the window's need not be.
+    const glm::ivec2 size = frame.framebufferSize;
+    glDisable(GL_SCISSOR_TEST);
+    for (int i = 0; i < 2; ++i) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, _target[i]);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, i == 0 ? _target[1] : 0);
+      glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 void GlesDevice::Finish() { glFinish(); }

@@ -1,6 +1,9 @@
 #pragma once
-// The OpenGL ES 3.0 render device: one shader (texture x vertex colour), one dynamic vertex buffer
-// refilled every frame, a shared quad index buffer. Needs a current GL ES 3 context (see Window).
+// The OpenGL ES 3.0 render device: one shader (texture x vertex colour), textures premultiplied as they
+// are uploaded (pictures come in straight alpha), one dynamic vertex buffer refilled every frame, a
+// shared quad index buffer. Frames are drawn 4x multisampled into a target of its own (where the
+// context offers it) and resolved into the window's framebuffer. Needs a current GL ES 3 context.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -21,11 +24,15 @@ class GlesDevice final : public RenderDevice {
   void Finish() override;
   Image ReadPixels() override;
   bool DrawsPixels() const override { return true; }
+  // Samples per pixel frames are drawn with: 1 without anti-aliasing.
+  int Samples() const { return std::max(_samples, 1); }
 
  private:
   GlesDevice() = default;
   bool Build();
   void EnsureIndices(std::size_t quads);
+  // The multisampled target at the frame's size, made or remade when the size changes.
+  void EnsureTarget(glm::ivec2 size);
 
   struct Texture {
     unsigned handle;
@@ -42,6 +49,10 @@ class GlesDevice final : public RenderDevice {
   std::size_t _indexQuads = 0;
   int _viewProjectionLocation = -1;
   glm::ivec2 _lastFrameSize{0};
+  int _samples = 0;              // of the anti-aliased target; 0: drawn straight into the window's framebuffer
+  unsigned _target[2] = {0, 0};  // framebuffers: multisampled, and the plain one it resolves into
+  unsigned _targetColor[2] = {0, 0};
+  glm::ivec2 _targetSize{0};
 };
 
 }  // namespace engine

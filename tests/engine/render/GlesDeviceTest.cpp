@@ -93,6 +93,44 @@ TEST_F(GlesDeviceTest, BlendsTexturesAndLetterboxes) {
   renderer->DestroyTexture(gradient);
 }
 
+// A light shape's soft edge stays light when the picture is magnified: filtered between an opaque
+// white texel and a clear one it fades out, never through grey (straight alpha would pull in the
+// clear texel's black). Tinted, the fade keeps the tint.
+TEST_F(GlesDeviceTest, MagnifiedEdgesFadeWithoutADarkFringe) {
+  Image picture(2, 1);
+  picture.Set(0, 0, Color::White());
+  picture.Set(1, 0, Color::Clear());
+  const TextureId edge = renderer->CreateTexture(picture, {.filter = TextureFilter::Linear});
+  for (const Color tint : {Color::White(), Color{1.0f, 0.8f, 0.2f, 1.0f}}) {
+    renderer->BeginFrame({64, 8});
+    RenderView screen = RenderView::Screen(64, 8);
+    screen.clearColor = tint;
+    const ViewId ui = renderer->AddView(screen);
+    renderer->DrawQuad(ui, {.transform = Rect(32, 4, 64, 8), .color = tint, .texture = edge});
+    renderer->EndFrame();
+    const Image frame = device->ReadPixels();
+    for (int x = 0; x < 64; x += 4) ExpectColor(Pixel(frame, x, 4), tint, "across the fade");
+  }
+  renderer->DestroyTexture(edge);
+}
+
+// A slanted edge of a plain quad is smoothed by multisampling: pixels along it take shades between the
+// quad's colour and the background instead of stair steps of either.
+TEST_F(GlesDeviceTest, SlantedEdgesAreAntiAliased) {
+  if (device->Samples() < 2) GTEST_SKIP() << "this context offers no multisampling";
+  renderer->BeginFrame({64, 64});
+  RenderView screen = RenderView::Screen(64, 64);
+  screen.clearColor = Color::Black();
+  const ViewId ui = renderer->AddView(screen);
+  renderer->DrawQuad(ui, {.transform = glm::rotate(Rect(32, 32, 30, 30), 0.4f, {0, 0, 1}), .color = Color::White()});
+  renderer->EndFrame();
+  const Image frame = device->ReadPixels();
+  int between = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) between += Pixel(frame, x, y).r > 0.1f && Pixel(frame, x, y).r < 0.9f;
+  EXPECT_GT(between, 40) << "samples " << device->Samples();
+}
+
 TEST_F(GlesDeviceTest, PerspectiveKeepsLeftAndRight) {
   renderer->BeginFrame({64, 64});
   RenderView world = RenderView::Perspective({0, 0, 0}, glm::quat(1, 0, 0, 0), 60, 1.0f, 0.3f, 100);

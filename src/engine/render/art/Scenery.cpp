@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -77,12 +78,13 @@ void RiverSky(Painter& p, const SkyColors& c, float horizon, Scatter& rnd) {
     const float w = rnd.Range(30, 70);
     const Color cloud = Color::Lerp(c.top, Color::White(), 0.55f).WithAlpha(0.55f);
     for (int k = 0; k < 4; ++k)
-      p.Ellipse(at + glm::vec2(static_cast<float>(k) * w * 0.28f - w * 0.4f, rnd.Range(-3, 6)),
-                {w * 0.3f, w * 0.13f}, cloud);
+      p.Ellipse(at + glm::vec2(static_cast<float>(k) * w * 0.28f - w * 0.4f, rnd.Range(-3, 6)), {w * 0.3f, w * 0.13f},
+                cloud);
   }
   Hills(p, horizon - 4, size.y * 0.05f, 1.3f, 0.7f, Color::Lerp(c.horizon, c.ground, 0.5f));
   // Water below the horizon: the sky's light broken into ripples.
-  p.RoundRect({-2, -2}, {size.x + 2, horizon + 1}, 0, [=](glm::vec2 q) { return Ramp(q.y, 0, c.ground, horizon, Color::Lerp(c.ground, c.horizon, 0.6f)); });
+  p.RoundRect({-2, -2}, {size.x + 2, horizon + 1}, 0,
+              [=](glm::vec2 q) { return Ramp(q.y, 0, c.ground, horizon, Color::Lerp(c.ground, c.horizon, 0.6f)); });
   for (int i = 0; i < 50; ++i) {
     const float y = rnd.Range(horizon * 0.3f, horizon - 2);
     const float x = sun.x + rnd.Range(-40, 40) * (1.0f - y / horizon + 0.5f);
@@ -119,9 +121,15 @@ Image Sky(Theme theme, int width, int height, const SkyColors& colors, float hor
   });
   Scatter rnd{seed | 1u};
   switch (theme) {
-    case Theme::City: CitySky(p, colors, horizon, rnd); break;
-    case Theme::River: RiverSky(p, colors, horizon, rnd); break;
-    case Theme::Garden: GardenSky(p, colors, horizon, rnd); break;
+    case Theme::City:
+      CitySky(p, colors, horizon, rnd);
+      break;
+    case Theme::River:
+      RiverSky(p, colors, horizon, rnd);
+      break;
+    case Theme::Garden:
+      GardenSky(p, colors, horizon, rnd);
+      break;
   }
   return p.Take();
 }
@@ -167,6 +175,16 @@ Image Floor(Theme theme, int width, int height) {
   return p.Take();
 }
 
+Image Way(int width, int height) {
+  Image out(width, height);
+  for (int y = 0; y < height; ++y) {
+    const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);  // 0 near, 1 far
+    const Color shade{0.84f, 0.84f, 0.86f, std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f)};
+    for (int x = 0; x < width; ++x) out.Set(x, y, shade);
+  }
+  return out;
+}
+
 Image GradientMap(const Image& grey, Color dark, Color light) {
   Image out(grey.Width(), grey.Height());
   for (int y = 0; y < grey.Height(); ++y)
@@ -179,9 +197,12 @@ Image GradientMap(const Image& grey, Color dark, Color light) {
 }
 
 Image RoadsidePiece(Piece piece, int width, int height, std::uint32_t seed) {
-  const auto w = static_cast<float>(width);
-  const auto h = static_cast<float>(height);
-  Painter p(width, height);
+  // Painted a little smaller and set on the bottom edge, so that nothing reaches the sides or the top,
+  // where a cut would show as a straight line.
+  constexpr int kMargin = 2;
+  const auto w = static_cast<float>(width - 2 * kMargin);
+  const auto h = static_cast<float>(height - kMargin);
+  Painter p(width - 2 * kMargin, height - kMargin);
   Scatter rnd{seed | 1u};
   switch (piece) {
     case Piece::Tower: {
@@ -223,8 +244,13 @@ Image RoadsidePiece(Piece piece, int width, int height, std::uint32_t seed) {
       break;
     }
     case Piece::Rock: {
-      const std::array<glm::vec2, 7> corners{{{0, 0}, {w, 0}, {w * 0.95f, h * 0.45f}, {w * 0.7f, h * 0.9f},
-                                              {w * 0.4f, h}, {w * 0.12f, h * 0.7f}, {0, h * 0.3f}}};
+      const std::array<glm::vec2, 7> corners{{{0, 0},
+                                              {w, 0},
+                                              {w * 0.95f, h * 0.45f},
+                                              {w * 0.7f, h * 0.9f},
+                                              {w * 0.4f, h},
+                                              {w * 0.12f, h * 0.7f},
+                                              {0, h * 0.3f}}};
       p.Polygon(corners, [=](glm::vec2 q) { return Grey(0.55f + 0.4f * (q.y / h) * (1.0f - q.x / w * 0.5f)); });
       break;
     }
@@ -261,17 +287,22 @@ Image RoadsidePiece(Piece piece, int width, int height, std::uint32_t seed) {
       break;
     }
   }
-  return p.Take();
+  Image framed(width, height);
+  framed.Blit(p.Take(), kMargin, kMargin);
+  return framed;
 }
 
 Image Boat(int width, int height, Color hull, Color sail) {
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);
   Painter p(width, height);
-  const std::array<glm::vec2, 4> hullShape{{{w * 0.12f, h * 0.05f}, {w * 0.88f, h * 0.05f}, {w, h * 0.3f}, {0, h * 0.3f}}};
-  p.Polygon(hullShape, [=](glm::vec2 q) { return Color::Lerp(hull * Color{0.6f, 0.6f, 0.6f, 1}, hull, q.y / (h * 0.3f)); });
+  const std::array<glm::vec2, 4> hullShape{
+      {{w * 0.14f, h * 0.05f}, {w * 0.86f, h * 0.05f}, {w * 0.97f, h * 0.3f}, {w * 0.03f, h * 0.3f}}};
+  p.Polygon(hullShape, [=](glm::vec2 q) {
+    return Color::Lerp(hull * Color{0.6f, 0.6f, 0.6f, 1}, hull, q.y / (h * 0.3f));
+  });
   p.RoundRect({w * 0.04f, h * 0.27f}, {w * 0.96f, h * 0.31f}, 1, Color::Lerp(hull, Color::White(), 0.5f));
-  p.Capsule({w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.98f}, w * 0.015f, w * 0.01f, hull * Color{0.5f, 0.5f, 0.5f, 1});
+  p.Capsule({w * 0.5f, h * 0.3f}, {w * 0.5f, h * 0.95f}, w * 0.015f, w * 0.01f, hull * Color{0.5f, 0.5f, 0.5f, 1});
   const std::array<glm::vec2, 3> mainSail{{{w * 0.53f, h * 0.36f}, {w * 0.53f, h * 0.95f}, {w * 0.88f, h * 0.36f}}};
   p.Polygon(mainSail, [=](glm::vec2 q) { return Color::Lerp(sail, Color::White(), 0.3f * q.y / h); });
   const std::array<glm::vec2, 3> jib{{{w * 0.47f, h * 0.4f}, {w * 0.47f, h * 0.85f}, {w * 0.2f, h * 0.4f}}};
@@ -281,14 +312,25 @@ Image Boat(int width, int height, Color hull, Color sail) {
 
 namespace {
 
+// Blossoms reach this far past a cluster's centre: its radius, the largest flower and its soft edge.
+float ClusterReach(float radius) { return radius + 6.0f; }
+
 void Blossoms(Painter& p, glm::vec2 at, float radius, Color blossom, Scatter& rnd, int count) {
   for (int i = 0; i < count; ++i) {
     const float angle = rnd.Range(0, kTau);
     const float dist = radius * std::sqrt(rnd.Next());
     const glm::vec2 c = at + glm::vec2(std::cos(angle), std::sin(angle)) * dist;
     const float shade = rnd.Range(0.8f, 1.05f);
-    p.Circle(c, rnd.Range(2.5f, 5.0f), Color{blossom.r * shade, blossom.g * shade, blossom.b * shade, 1}.WithAlpha(0.95f));
+    p.Circle(c, rnd.Range(2.5f, 5.0f),
+             Color{blossom.r * shade, blossom.g * shade, blossom.b * shade, 1}.WithAlpha(0.95f));
   }
+}
+
+// The nearest place for a cluster whose blossoms stay inside the picture: a cluster cut by the border
+// shows a hard straight edge on screen.
+glm::vec2 KeepInside(glm::vec2 centre, float radius, glm::vec2 size) {
+  const float reach = ClusterReach(radius);
+  return glm::clamp(centre, glm::vec2(reach), size - glm::vec2(reach));
 }
 
 }  // namespace
@@ -296,35 +338,44 @@ void Blossoms(Painter& p, glm::vec2 at, float radius, Color blossom, Scatter& rn
 Image Branch(int width, int height, Color wood, Color blossom) {
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);
+  const glm::vec2 size{w, h};
+  const float cluster = h * 0.16f;
   Painter p(width, height);
   Scatter rnd{0x5eedu};
-  const glm::vec2 root{0, h * 0.7f};
-  const glm::vec2 tip{w * 0.95f, h * 0.45f};
+  const glm::vec2 root{0, h * 0.62f};
+  const glm::vec2 tip = KeepInside({w * 0.9f, h * 0.45f}, cluster, size);
   p.Capsule(root, tip, h * 0.07f, h * 0.015f, wood);
   std::vector<glm::vec2> clusters{tip};
   for (int i = 1; i <= 4; ++i) {
     const float t = static_cast<float>(i) / 5.0f;
     const glm::vec2 from = root + (tip - root) * t;
-    const glm::vec2 to = from + glm::vec2(w * 0.15f, (i % 2 ? 1.0f : -1.0f) * h * 0.25f);
+    const glm::vec2 to = KeepInside(from + glm::vec2(w * 0.15f, (i % 2 ? 1.0f : -1.0f) * h * 0.25f), cluster, size);
     p.Capsule(from, to, h * 0.035f * (1.1f - t), h * 0.01f, wood);
     clusters.push_back(to);
   }
-  for (glm::vec2 c : clusters) Blossoms(p, c, h * 0.16f, blossom, rnd, 26);
+  for (glm::vec2 c : clusters) Blossoms(p, c, cluster, blossom, rnd, 26);
+  // The branch comes in from off screen: its root fades out before the picture's edge.
+  p.Shade([w](glm::vec2 q, Color c) { return c.WithAlpha(c.a * std::clamp((q.x - 1.0f) / (w * 0.06f), 0.0f, 1.0f)); });
   return p.Take();
 }
 
 Image BlossomTree(int width, int height, Color wood, Color blossom, std::uint32_t seed) {
   const auto w = static_cast<float>(width);
   const auto h = static_cast<float>(height);
+  const glm::vec2 size{w, h};
+  const float cluster = w * 0.16f;
   Painter p(width, height);
   Scatter rnd{seed | 1u};
   const glm::vec2 base{w * 0.5f, 0};
   const glm::vec2 fork{w * 0.48f, h * 0.45f};
   p.Capsule(base, fork, w * 0.07f, w * 0.045f, wood);
-  const std::array<glm::vec2, 4> tips{{{w * 0.2f, h * 0.72f}, {w * 0.42f, h * 0.85f}, {w * 0.65f, h * 0.8f}, {w * 0.82f, h * 0.66f}}};
+  std::array<glm::vec2, 4> tips{
+      {{w * 0.2f, h * 0.68f}, {w * 0.42f, h * 0.8f}, {w * 0.62f, h * 0.77f}, {w * 0.8f, h * 0.64f}}};
+  for (glm::vec2& t : tips) t = KeepInside(t, cluster, size);
   for (glm::vec2 t : tips) p.Capsule(fork, t, w * 0.035f, w * 0.01f, wood);
-  p.Ellipse({w * 0.5f, h * 0.72f}, {w * 0.46f, h * 0.24f}, blossom.WithAlpha(0.55f));
-  for (glm::vec2 t : tips) Blossoms(p, t, w * 0.2f, blossom, rnd, 60);
+  // The crown's shade, wholly inside the picture.
+  p.Ellipse({w * 0.5f, h * 0.7f}, {w * 0.44f, h * 0.22f}, blossom.WithAlpha(0.55f));
+  for (glm::vec2 t : tips) Blossoms(p, t, cluster, blossom, rnd, 70);
   return p.Take();
 }
 

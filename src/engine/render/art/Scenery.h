@@ -27,16 +27,30 @@ Image Sky(Theme theme, int width, int height, const SkyColors& colors, float hor
 // city grid lines, river ripples or garden flagstones.
 Image Floor(Theme theme, int width, int height);
 
+// The ground under the path, light grey for the colour set to tint: solid from the near edge (bottom)
+// to well past where the sky begins, then fading out towards the top, the horizon. A shade darker
+// than white, so light tiles stand out even on the palest ground.
+Image Way(int width, int height);
+
 enum class Piece {
-  Tower, Block, Antenna, Drone,  // city
-  Reed, Rock, Pier, Gull,        // river
-  Lantern, Stone, Butterfly,     // garden
+  Tower,
+  Block,
+  Antenna,
+  Drone,  // city
+  Reed,
+  Rock,
+  Pier,
+  Gull,  // river
+  Lantern,
+  Stone,
+  Butterfly,  // garden
 };
 // A roadside piece standing on the bottom edge, grey with the shape in alpha.
 Image RoadsidePiece(Piece piece, int width, int height, std::uint32_t seed);
 
 // A grey picture recoloured: each pixel's grey level picks a colour from dark (black) to light (white),
-// squared so that mid greys stay dark; alpha is kept. Roadside pieces in one colour set's shades, their lit parts the brightest.
+// squared so that mid greys stay dark; alpha is kept. Roadside pieces in one colour set's shades, their lit parts the
+// brightest.
 Image GradientMap(const Image& grey, Color dark, Color light);
 
 // The boat in one time-of-day skin: hull and sail colours.

@@ -21,12 +21,19 @@ Image TileFace(int size) {
   const auto s = static_cast<float>(size);
   Painter p(size, size);
   const float radius = s * 0.16f;
-  // Slab: light top-left to slightly darker bottom-right, so it reads as lit from above.
-  p.RoundRect({1, 1}, {s - 1, s - 1}, radius, [s](glm::vec2 q) { return Grey(0.86f + 0.14f * (q.y - q.x + s) / (2 * s)); });
+  // The slab's front side along the near (bottom) edge, in shade: the tile reads as a block with a
+  // thickness, not a sticker on the road.
+  const float side = s * 0.13f;
+  p.RoundRect({1, 1}, {s - 1, s * 0.5f}, radius, [side](glm::vec2 q) { return Grey(0.42f + 0.16f * q.y / side); });
+  // The top face: light top-left to slightly darker bottom-right, so it reads as lit from above.
+  p.RoundRect({1, side}, {s - 1, s - 1}, radius,
+              [s](glm::vec2 q) { return Grey(0.86f + 0.14f * (q.y - q.x + s) / (2 * s)); });
+  // A light edge where the top face meets the side, catching the light.
+  p.Capsule({radius * 0.6f, side + 1.5f}, {s - radius * 0.6f, side + 1.5f}, 1.4f, 1.4f, Grey(1.0f));
   // Inner panel a touch darker, leaving a bright bevel all around.
-  p.RoundRect({s * 0.14f, s * 0.14f}, {s * 0.86f, s * 0.86f}, radius * 0.7f, Grey(0.8f, 0.55f));
+  p.RoundRect({s * 0.14f, side + s * 0.1f}, {s * 0.86f, s * 0.86f}, radius * 0.7f, Grey(0.8f, 0.55f));
   // A sheen across the upper part of the panel.
-  p.RoundRect({s * 0.18f, s * 0.56f}, {s * 0.82f, s * 0.82f}, radius * 0.5f, Grey(1.0f, 0.35f));
+  p.RoundRect({s * 0.18f, s * 0.6f}, {s * 0.82f, s * 0.82f}, radius * 0.5f, Grey(1.0f, 0.35f));
   return p.Take();
 }
 
@@ -34,9 +41,12 @@ Image TileLanded(int size) {
   const auto s = static_cast<float>(size);
   Painter p(size, size);
   const float radius = s * 0.16f;
-  p.RoundRect({1, 1}, {s - 1, s - 1}, radius, Grey(0.95f));
-  p.RoundRect({s * 0.1f, s * 0.1f}, {s * 0.9f, s * 0.9f}, radius * 0.8f, Grey(0.55f));
-  const glm::vec2 c{s * 0.5f, s * 0.5f};
+  // The same block as the untouched tile, its front side in shade.
+  const float side = s * 0.13f;
+  p.RoundRect({1, 1}, {s - 1, s * 0.5f}, radius, [side](glm::vec2 q) { return Grey(0.4f + 0.14f * q.y / side); });
+  p.RoundRect({1, side}, {s - 1, s - 1}, radius, Grey(0.95f));
+  p.RoundRect({s * 0.1f, side + s * 0.06f}, {s * 0.9f, s * 0.9f}, radius * 0.8f, Grey(0.55f));
+  const glm::vec2 c{s * 0.5f, (side + s) * 0.5f};
   p.Circle(c, s * 0.3f, Grey(0.9f));
   p.Circle(c, s * 0.24f, Grey(0.45f));
   p.Circle(c, s * 0.08f, Grey(1.0f, 0.8f));
@@ -59,7 +69,7 @@ Image Sparkle(int size) {
   // Two crossed, tapering rays.
   for (int i = 0; i < 4; ++i) {
     const float angle = kPi * 0.5f * static_cast<float>(i);
-    const glm::vec2 tip = c + glm::vec2(std::cos(angle), std::sin(angle)) * (s * 0.48f);
+    const glm::vec2 tip = c + glm::vec2(std::cos(angle), std::sin(angle)) * (s * 0.46f);
     p.Capsule(c, tip, s * 0.07f, 0.5f, Color::White());
   }
   p.Circle(c, s * 0.08f, Color::White());

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/render/art/Painter.h"
 #include "engine/render/art/Scenery.h"
@@ -94,6 +96,56 @@ TEST(ArtTest, SkiesFollowTheirSeedAndColours) {
     // A sky is the backdrop of everything: opaque at every pixel.
     for (int y = 0; y < 96; ++y)
       for (int x = 0; x < 54; ++x) ASSERT_GT(a.ColorAt(x, y).a, 0.99f);
+  }
+}
+
+// A picture with anything opaque on its border shows a hard straight edge wherever it is drawn (a
+// blossom cut in half, a glow ending in a line). Pieces that stand on the ground may touch the bottom
+// edge, where they meet it; floors, skies and the way are backdrops and have no border to keep.
+TEST(ArtTest, NoPictureTouchesItsBorderWithAnythingOpaque) {
+  struct Case {
+    std::string name;
+    std::function<Image()> make;
+    bool standsOnBottom = false;
+  };
+  const Color wood{0.3f, 0.2f, 0.15f, 1}, blossom{1, 0.7f, 0.8f, 1};
+  std::vector<Case> cases = {
+      {"tile face", [] { return art::TileFace(128); }},
+      {"landed tile", [] { return art::TileLanded(128); }},
+      {"glow", [] { return art::SoftGlow(64); }},
+      {"sparkle", [] { return art::Sparkle(64); }},
+      {"shockwave", [] { return art::Shockwave(128); }},
+      {"streak", [] { return art::Streak(32, 128); }},
+      {"petal", [] { return art::Petal(48); }},
+      {"ball", [] { return art::Ball(128, art::BallLook::Glossy); }},
+      {"ringed ball", [] { return art::Ball(128, art::BallLook::Ringed); }},
+      {"boat", [&] { return art::Boat(192, 144, wood, blossom); }},
+      {"branch", [&] { return art::Branch(256, 128, wood, blossom); }},
+      {"blossom tree", [&] { return art::BlossomTree(160, 224, wood, blossom, 11); }, true},
+  };
+  for (art::Piece piece : {art::Piece::Tower, art::Piece::Block, art::Piece::Antenna, art::Piece::Drone,
+                           art::Piece::Reed, art::Piece::Rock, art::Piece::Pier, art::Piece::Gull, art::Piece::Lantern,
+                           art::Piece::Stone, art::Piece::Butterfly})
+    cases.push_back({"piece " + std::to_string(static_cast<int>(piece)),
+                     [piece] { return art::RoadsidePiece(piece, 48, 192, 5); }, true});
+  for (const Case& c : cases) {
+    const Image image = c.make();
+    float worst = 0;
+    int worstX = 0, worstY = 0;
+    auto edge = [&](int x, int y) {
+      if (image.ColorAt(x, y).a > worst) worst = image.ColorAt(x, y).a, worstX = x, worstY = y;
+    };
+    for (int x = 0; x < image.Width(); ++x) {
+      edge(x, 0);
+      if (!c.standsOnBottom) edge(x, image.Height() - 1);
+    }
+    // Rows run from the top; a piece standing on the ground may touch the sides only where it stands.
+    const int sides = c.standsOnBottom ? image.Height() - 3 : image.Height();
+    for (int y = 0; y < sides; ++y) {
+      edge(0, y);
+      edge(image.Width() - 1, y);
+    }
+    EXPECT_LE(worst, 0.02f) << c.name << ": alpha " << worst << " at " << worstX << "," << worstY;
   }
 }
 
