@@ -15,13 +15,13 @@
 #include "app/GameWindow.h"
 #include "app/RunClockWatch.h"
 #include "app/RunFolders.h"
+#include "app/WindowOptions.h"
 #include "app/SceneArt.h"
 #include "app/drive/DriveSession.h"
 #include "audio/FullSongLoader.h"
 #include "audio/SongList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/PlatformRandom.h"
-#include "engine/platform/Window.h"
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/bot/AutoplayBot.h"
 #include "gameplay/bot/RunRecorder.h"
@@ -157,17 +157,11 @@ int RunPlay(std::span<const std::string> args) {
   if (screenshot && !at) return Fail("--screenshot needs --at T (run seconds)", 2);
   if (at && !(std::isfinite(*at) && *at >= 0)) return Fail("--at is a run time in seconds, at least 0", 2);
   if (at && !screenshot) return Fail("--at goes with --screenshot FILE", 2);
-  glm::ivec2 size{540, 960};
-  if (const auto window = line.Value("window")) {
-    const auto parsed = engine::ParseWindowSize(*window);
-    if (!parsed) return Fail("--window is WIDTHxHEIGHT, e.g. 540x960", 2);
-    size = *parsed;
-  }
-  std::optional<glm::ivec4> safeArea;
-  if (const auto insets = line.Value("safe-area")) {
-    safeArea = app::ParseSafeAreaInsets(*insets);
-    if (!safeArea) return Fail("--safe-area is L,T,R,B: insets in whole pixels, e.g. 0,88,0,68", 2);
-  }
+  app::GameWindowOptions options;
+  if (std::string error; !app::ReadWindowOptions(line, options, error)) return Fail(error, 2);
+  options.hidden = screenshot.has_value();
+  options.sdlAudio = !screenshot;
+  options.finishFrames = line.Has("stats");
   if (screenshot && line.Has("drive")) return Fail("--drive plays in the window; it does not go with --screenshot", 2);
   std::optional<BotMode> bot;
   if (const auto mode = line.Value("bot")) {
@@ -193,15 +187,7 @@ int RunPlay(std::span<const std::string> args) {
   const auto songInfo = BuildCatalogue(*song);
   if (!songInfo) return Fail("no song \"" + *song + "\" in the catalogue (see pulsehop songs)", 1);
   std::string error;
-  auto window = app::GameWindow::Open(application,
-                                      {.size = size,
-                                       .fullscreen = line.Has("fullscreen"),
-                                       .vsync = !line.Has("no-vsync"),
-                                       .hidden = screenshot.has_value(),
-                                       .sdlAudio = !screenshot,
-                                       .finishFrames = line.Has("stats"),
-                                       .safeAreaInsets = safeArea},
-                                      error);
+  auto window = app::GameWindow::Open(application, options, error);
   if (!window) return Fail(error, 1);
   drive->Attach(*window);
 
