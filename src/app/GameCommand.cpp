@@ -13,7 +13,6 @@
 #include "app/drive/DriveSession.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/PlatformRandom.h"
-#include "engine/platform/Window.h"
 #include "scenes/StartScene.h"
 #include "services/standin/StandInScenario.h"
 #include "toolkit/random/Random.h"
