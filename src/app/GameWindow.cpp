@@ -177,10 +177,18 @@ bool GameWindow::RunFrame() {
     _captureNext = false;
   }
   // Inside the recorded time and before the pacing, which then only sleeps what is left of the slot.
-  if (_finishFrames && _drawThisFrame) _device->Finish();
+  double finished = 0;
+  if (_finishFrames && _drawThisFrame) {
+    const std::uint64_t before = SDL_GetPerformanceCounter();
+    _device->Finish();
+    finished = Seconds(SDL_GetPerformanceCounter() - before);
+  }
   _window->SwapBuffers();
   _frames.push_back({Seconds(SDL_GetPerformanceCounter() - polled), _lastDrawCalls, elapsed});
-  Pace(elapsed);
+  // The vsync probe looks for swaps that wait for the display; the last frame's wait for the GPU is
+  // not one, or a slow GPU would pass for vsync and leave the loop unpaced.
+  Pace(elapsed - _lastFinishSeconds);
+  _lastFinishSeconds = finished;
   return true;
 }
 

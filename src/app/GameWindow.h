@@ -111,6 +111,7 @@ class GameWindow {
   int _targetFps = 60;
   bool _paced = false;
   bool _finishFrames = false;
+  double _lastFinishSeconds = 0;  // the last frame's wait for the GPU (finishFrames)
   bool _drawThisFrame = true;
   bool _focused = true;
   bool _closed = false;
