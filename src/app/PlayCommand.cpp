@@ -64,10 +64,11 @@ void PrintStats(const std::vector<app::FrameRecord>& frames, std::optional<doubl
     most = std::max(most, f.drawCalls);
   }
   const double mean = frames.empty() ? 0.0 : calls / static_cast<double>(frames.size());
-  std::printf("frames %zu; frame time (GPU work included) p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms; "
-              "draw calls per frame %.1f (max %d)",
-              frames.size(), app::FramePercentileMs(frames, 50), app::FramePercentileMs(frames, 99),
-              app::FramePercentileMs(frames, 99.9), mean, most);
+  std::printf(
+      "frames %zu; frame time (GPU work included) p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms; "
+      "draw calls per frame %.1f (max %d)",
+      frames.size(), app::FramePercentileMs(frames, 50), app::FramePercentileMs(frames, 99),
+      app::FramePercentileMs(frames, 99.9), mean, most);
   if (firstFrame) std::printf("; first frame of the run %.3f s after start", *firstFrame);
   std::printf("\n");
   // Hitches: the first frame carries the set-up, every later one should be an ordinary frame.
