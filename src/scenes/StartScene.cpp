@@ -12,7 +12,9 @@
 #include "reward/RewardManager.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/MenuScene.h"
+#include "engine/ui/Text.h"
 #include "scenes/ui/LoadingTemplates.h"
+#include "scenes/ui/Symbols.h"
 #include "services/ServicesTemplate.h"
 #include "toolkit/MainThread.h"
 
@@ -61,6 +63,8 @@ void BuildStartScene(const Services::StandInScenario& services) {
   input.AddComponent<engine::EventSystem>();
   engine::DontDestroyOnLoad(input);
 
+  for (auto style : {engine::FontStyle::Normal, engine::FontStyle::Bold})
+    if (engine::Font* font = engine::Text::DefaultFont(style)) font->Measure(UIKit::kSymbols, {});
   Services::CreateServices(services);
   BuildFirstLoading();
 }

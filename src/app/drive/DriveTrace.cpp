@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "manager/GamePref.h"
+#include "services/ServiceNotices.h"
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
 #include "toolkit/ui/VelScreenEvents.h"
@@ -19,6 +20,7 @@
 #include "ui/rate/UIRate.h"
 #include "ui/achievement/AchieveDisplay.h"
 #include "ui/home/UIHomeBottom.h"
+#include "ui/loading/UILoading.h"
 #include "ui/reward/RewardDisplay.h"
 
 namespace app::drive {
@@ -88,6 +90,27 @@ void DriveTrace::Watch() {
   bus(EventID::Gameplay_OnEndGameplay, "run.end", [] { return RunEnd("finished"); });
   bus(EventID::Gameplay_OnReviveGameplay, "run.end", [] { return RunEnd("revive"); });
   bus(EventID::Gameplay_OnReviveGameplay, "run.revive");
+  using Ryzo::Scripts::UI::Loading::UILoading;
+  UILoading::Progressed().AddListener([self](float fill, std::string_view status) {
+    if (auto trace = self.lock())
+      (*trace)->Record("loading", {{"fill", std::round(fill * 1000.0f) / 1000.0f}, {"status", status}});
+  });
+  UILoading::Downloaded().AddListener([self](std::string_view song, bool ok) {
+    if (auto trace = self.lock()) (*trace)->Record("download", {{"song", song}, {"ok", ok}});
+  });
+  namespace Services = Ryzo::Scripts::Services;
+  auto named = [self](engine::UIEvent<std::string_view>& notice, std::string event, std::string field) {
+    notice.AddListener([self, event, field](std::string_view value) {
+      if (auto trace = self.lock()) (*trace)->Record(event, {{field, value}});
+    });
+  };
+  named(Services::AdRequested(), "ad.request", "format");
+  named(Services::AdShown(), "ad.show", "format");
+  Services::AdResult().AddListener([self](std::string_view format, bool completed) {
+    if (auto trace = self.lock()) (*trace)->Record("ad.result", {{"format", format}, {"completed", completed}});
+  });
+  named(Services::AnalyticsLogged(), "analytics", "name");
+  named(Services::ConsentFinished(), "consent", "status");
   bus(EventID::GamePref_OnCoinPlayerChange, "coins", [] {
     return json{{"value", SenderInt(EventID::GamePref_OnCoinPlayerChange)}};
   });

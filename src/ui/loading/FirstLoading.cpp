@@ -4,6 +4,7 @@
 #include "audio/SongList.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "manager/GamePref.h"
 #include "manager/SceneLoader.h"
 #include "toolkit/EventID.h"
@@ -50,6 +51,8 @@ void FirstLoading::Show() {
 
 void FirstLoading::Hide() {
   CheckHideTemplate();
+  // The menu is there as the splash fades: let presses through to it at once.
+  if (auto* group = GetComponent<engine::CanvasGroup>()) group->blocksRaycasts = false;
   HideTemplate();
 }
 
