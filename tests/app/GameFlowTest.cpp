@@ -127,6 +127,21 @@ TEST_F(GameFlowTest, ASongOfTheContentServerDownloadsThroughTheLoadingBarIntoIts
   EXPECT_TRUE(fs::exists(data / "Music Game" / kDownloadSong));
 }
 
+TEST_F(GameFlowTest, AFeaturedSongsAdvertLeavesItsRevenueInTheAnalyticsFile) {
+  Returning();
+  const Outcome run = Game(PlaySong("Neon Tidal") + "until ad.result 20\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream analytics(data / "analytics.jsonl");
+  std::vector<json> impressions;
+  for (std::string line; std::getline(analytics, line);)
+    if (json event = json::parse(line); event["name"] == "ad_impression") impressions.push_back(event);
+  ASSERT_EQ(impressions.size(), 1u);
+  const json& parameters = impressions[0]["parameters"];
+  for (const char* key : {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"})
+    EXPECT_TRUE(parameters.contains(key)) << key;
+  EXPECT_EQ(parameters.size(), 6u);
+}
+
 TEST_F(GameFlowTest, ADownloadThatCannotHappenTakesThePlayerHomeWithNothingHalfWritten) {
   Returning();
   const Outcome run =
