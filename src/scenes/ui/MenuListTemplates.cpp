@@ -60,10 +60,11 @@ engine::ParticleSystem& CoinBurst(engine::Transform& parent) {
 RectTransform& ListScreen(RectTransform& root, const std::string& title, engine::Ref<engine::Button>& back,
                           const kit::Palette& palette) {
   kit::Gradient(kit::Fill(root, "Background"), palette.backgroundBottom, palette.backgroundTop);
-  engine::Text& heading = kit::Label(kit::Box(root, "Title", kTop, {0, -130}, {900, 120}), title, 84, palette.text,
+  // Clear of the back button on its left, so a long title never runs under it.
+  engine::Text& heading = kit::Label(kit::Box(root, "Title", kTop, {110, -130}, {640, 120}), title, 72, palette.text,
                                      TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   kit::Readable(heading);
-  back = &kit::TextButton(root, "backButton", "Back", kTopLeft, {150, -130}, {220, 96}, palette);
+  back = &kit::TextButton(root, "backButton", "Back", kTopLeft, {140, -130}, {200, 96}, palette);
   RectTransform& list = kit::Fill(root, "List");
   list.SetOffsetMax({0, -260});
   list.gameObject().AddComponent<engine::UIImage>().color = Color{0, 0, 0, 0};
