@@ -82,9 +82,16 @@ void AutoplayBot::OnApplicationPause(bool paused) {
 void AutoplayBot::Update() {
   Main::HopController* controller = _controller.Get();
   if (!controller || !controller->HasMainData()) return;
-  // After a fall the steering input is gone; the finger has nothing left to steer.
+  // Once the run is over (after a fall the steering input is gone too) or held (the pause card switches
+  // the steering off) the finger lifts, as a player's would, so the screens hear the mouse and other
+  // touches; a fresh finger goes down when the steering listens again.
   Console::SwipeConsoleController* swipe = controller->SwipeConsoleController().Get();
-  if (!swipe) return;
+  if (!swipe || !swipe->enabled() || controller->CurrentGameState() == Main::GameState::End) {
+    if (_fingerDown) engine::Input::state().FingerUp(_fingerId++, {_fingerX, kScreenHeight / 2});
+    _fingerDown = false;
+    _fingerSettled = false;
+    return;
+  }
 
   if (_tileTimes.empty()) {
     const Arena::Tile::ArenaTileGenerator* generator = controller->ArenaTileGenerator().Get();

@@ -30,6 +30,7 @@ constexpr vec2 kRight{1.0f, 0.5f};
 constexpr Color kGold{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr Color kDimStar{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr vec2 kSongCard{960, 210};  // layout units
 
 // A veil over everything below that dims it and takes its presses, with a card in the middle.
 RectTransform& VeiledCard(RectTransform& root, vec2 position, vec2 size, const kit::Palette& palette) {
@@ -108,7 +109,7 @@ Endgame::StarEndgame& EndStar(RectTransform& parent, int index, vec2 position, f
 engine::Template<Endgame::SongEndgame> SongCard(const char* kind, Color band, const kit::Palette& palette) {
   return [kind, band, &palette]() -> Endgame::SongEndgame& {
     RectTransform& root = engine::CreateUIObject(std::string("Song Card ") + kind);
-    root.Stretch();
+    root.SetSizeDelta(kSongCard);
     kit::Panel(root, palette.backgroundBottom, 40);
     auto& card = root.gameObject().AddComponent<Endgame::SongEndgame>();
     RectTransform& badge = kit::Box(root, "Kind", kLeft, {110, 0}, {160, 160});
@@ -203,7 +204,7 @@ Endgame::UIEndgame& BuildEndgameScreen(engine::Transform& canvas, int theme) {
   screen.oldScore = &kit::Label(kit::Box(best, "oldScore", kRight, {-150, 0}, {280, 80}), "0", 54, palette.text,
                                 TextAnchor::MiddleLeft, engine::FontStyle::Bold);
 
-  RectTransform& songHolder = kit::Box(root, "songInstantiate", kCentre, {0, -150}, {960, 210});
+  RectTransform& songHolder = kit::Box(root, "songInstantiate", kCentre, {0, -150}, kSongCard);
   screen.songInstantiate = &songHolder;
   screen.songPrefabs = {SongCard("Pop", Color{1.0f, 0.62f, 0.8f, 1.0f}, palette),
                         SongCard("EDM", Color{0.55f, 0.8f, 1.0f, 1.0f}, palette),
@@ -212,13 +213,17 @@ Endgame::UIEndgame& BuildEndgameScreen(engine::Transform& canvas, int theme) {
   // The way on fades in once the stars are in.
   RectTransform& buttons = kit::Box(root, "Buttons", kCentre, {0, -560}, {960, 520});
   screen.bonusButton = &kit::TextButton(buttons, "bonusButton", "", kTop, {0, -90}, {760, 150}, palette);
+  auto& bonusFace = *screen.bonusButton->GetComponent<RectTransform>();
   if (auto* label = screen.bonusButton->gameObject().GetComponentInChildren<engine::Text>()) {
-    label->GetComponent<engine::RectTransform>()->SetOffsetMax({-230, 0});
-    label->SetText("Watch ad: bonus");
+    label->GetComponent<RectTransform>()->SetOffsetMax({-250, 0});
+    label->SetText("Bonus for an ad");
+    label->fontSize = 50;
   }
-  screen.bonusCoinText = &kit::Label(
-      kit::Box(*screen.bonusButton->GetComponent<RectTransform>(), "bonusCoinText", kRight, {-130, 0}, {220, 90}), "0",
-      56, palette.accentText, TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  kit::Panel(kit::Box(bonusFace, "Amount", kRight, {-135, 0}, {230, 110}), palette.backgroundBottom, 55).raycastTarget =
+      false;
+  kit::ShapeImage(bonusFace, "Coin", kit::Shape::Disc, kRight, {-205, 0}, 56, kGold);
+  screen.bonusCoinText = &kit::Label(kit::Box(bonusFace, "bonusCoinText", kRight, {-110, 0}, {150, 90}), "0", 52,
+                                     palette.text, TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   screen.homeButton = &QuietButton(buttons, "homeButton", "Home", kCentre, {-210, -80}, {360, 130}, palette);
   screen.nextButton = &kit::TextButton(buttons, "nextButton", "Next song", kCentre, {210, -80}, {360, 130}, palette);
   auto& appear = buttons.gameObject().AddComponent<Vel_Package::VelTweenAlpha>();
