@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/GroundShadow.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/player/CharacterActionController.h"
 #include "gameplay/player/CharacterAnimationController.h"
@@ -44,6 +45,21 @@ SceneObject& Look(SceneObject& body, const char* name, engine::Color color,
   return look;
 }
 
+// A soft dark disc on the road under the ball, a little wider than it: the hop's height reads from it.
+void Shadow(SceneObject& root, CharacterMainController& main, engine::Transform& body) {
+  SceneObject& object = SceneObject::Create("Shadow", &root.transform());
+  object.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // lies flat on the path
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+  sprite.color = engine::Color{0.02f, 0.02f, 0.05f, 0.5f};
+  sprite.size = {kBallSize * 1.5f, kBallSize * 1.5f};
+  sprite.sortingOrder = 5;  // over the tiles, under the ball
+  auto& shadow = object.AddComponent<engine::GroundShadow>();
+  shadow.height = [character = engine::Ref<CharacterMainController>(&main)] {
+    return character ? character->YPosition() : 0.0f;
+  };
+  shadow.caster = &body;
+}
+
 engine::ParticleSystem& Trail(SceneObject& root) {
   auto& fx = SceneObject::Create("Ball Fly FX", &root.transform()).AddComponent<engine::ParticleSystem>();
   fx.main.loop = true;
@@ -74,12 +90,14 @@ engine::Template<CharacterMainController> CharacterTemplate() {
 
     SceneObject& body = SceneObject::Create("Body", &root.transform());
     action.body = &body.transform();
-    const auto machine = Gameplay::Player::CharacterStateMachine(kShortJumpSeconds, kNormalJumpSeconds, kLongJumpSeconds);
+    const auto machine =
+        Gameplay::Player::CharacterStateMachine(kShortJumpSeconds, kNormalJumpSeconds, kLongJumpSeconds);
     main.characterRenderers = {
         {kDefaultLookID, &Look(body, "Ball White", engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, machine)},
         {kPinkLookID, &Look(body, "Ball Pink", engine::Color{1.0f, 0.55f, 0.75f, 1.0f}, machine)},
     };
     main.ballFlyFX = &Trail(root);
+    Shadow(root, main, body.transform());
     return main;
   };
 }

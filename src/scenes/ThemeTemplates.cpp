@@ -42,11 +42,11 @@ const ThemePalette kMap1{MapType::Map1,
                            {4, ColorFromHex(0x101a3cff), ColorFromHex(0x04081cff), ColorFromHex(0x6f8cffff),
                             ColorFromHex(0x2b3d99ff), ColorFromHex(0xffe9a8ff)}}}};
 
-// Map2, a river crossed by a boat over one day: dawn copper, noon deep blue, sunset rust, moonlit navy.
+// Map2, a river crossed by a boat over one day: dawn mauve, noon deep blue, sunset rust, moonlit navy.
 // Each id is a time of day, so the boat's four skins follow it. The water is always a good deal darker
 // than the pale tiles on it (3:1 at least), however bright the sky above.
 const ThemePalette kMap2{MapType::Map2,
-                         {{{1, ColorFromHex(0xa05a38ff), ColorFromHex(0xffe4cfff), ColorFromHex(0xfff4e8ff),
+                         {{{1, ColorFromHex(0x6a5a7aff), ColorFromHex(0xffe4cfff), ColorFromHex(0xfff4e8ff),
                             ColorFromHex(0xd9936aff), ColorFromHex(0xffd7b8ff)},
                            {2, ColorFromHex(0x1f6a98ff), ColorFromHex(0xa8ddffff), ColorFromHex(0xffffffff),
                             ColorFromHex(0x6fb6e0ff), ColorFromHex(0xd8f1ffff)},
