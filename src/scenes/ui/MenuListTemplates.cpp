@@ -57,6 +57,9 @@ engine::ParticleSystem& CoinBurst(engine::Transform& parent) {
 }
 
 // A full screen with a title and a back button over a scrolling column of rows; returns the column.
+// A dialog's card hides what lies under it, so its labels read against the card alone.
+Color Opaque(Color color) { return {color.r, color.g, color.b, 1.0f}; }
+
 RectTransform& ListScreen(RectTransform& root, const std::string& title, engine::Ref<engine::Button>& back,
                           const kit::Palette& palette) {
   kit::Gradient(kit::Fill(root, "Background"), palette.backgroundBottom, palette.backgroundTop);
@@ -178,7 +181,7 @@ UI::Setting::UISetting& BuildSettingScreen(engine::Transform& canvas, int theme)
   // A veil over the screen below: it dims it and takes its presses.
   kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
   RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {880, 900});
-  kit::Panel(panel, palette.panel, 56);
+  kit::Panel(panel, Opaque(palette.panel), 56);
   kit::Label(kit::Box(panel, "Title", kTop, {0, -110}, {700, 110}), "Settings", 80, palette.text,
              TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   auto& screen = root.gameObject().AddComponent<UI::Setting::UISetting>();
@@ -197,7 +200,7 @@ UI::Home::UIQuit& BuildQuitScreen(engine::Transform& canvas, int theme) {
   RectTransform& root = kit::Fill(canvas, "UIQuit");
   kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
   RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {820, 480});
-  kit::Panel(panel, palette.panel, 56);
+  kit::Panel(panel, Opaque(palette.panel), 56);
   kit::Label(kit::Box(panel, "Title", kTop, {0, -130}, {700, 110}), "Quit pulsehop?", 72, palette.text,
              TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   auto& screen = root.gameObject().AddComponent<UI::Home::UIQuit>();
