@@ -47,6 +47,7 @@ SceneObject& Look(SceneObject& body, const char* name, engine::Color color,
 
 // A soft dark disc on the road under the ball, a little wider than it: the hop's height reads from it.
 void Shadow(SceneObject& root, CharacterMainController& main, engine::Transform& body) {
+  // The ground's sprite draws at -10: a fallen ball goes under it.
   SceneObject& object = SceneObject::Create("Shadow", &root.transform());
   object.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // lies flat on the path
   auto& sprite = object.AddComponent<engine::SpriteRenderer>();
@@ -58,6 +59,8 @@ void Shadow(SceneObject& root, CharacterMainController& main, engine::Transform&
     return character ? character->YPosition() : 0.0f;
   };
   shadow.caster = &body;
+  for (const auto& look : main.characterRenderers)
+    shadow.casterSprites.emplace_back(look.characterObject->GetComponent<engine::SpriteRenderer>());
 }
 
 engine::ParticleSystem& Trail(SceneObject& root) {

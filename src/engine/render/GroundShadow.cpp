@@ -28,6 +28,17 @@ void GroundShadow::LateUpdate() {
   bool fallen = false;
   if (caster) fallen = glm::dot(caster->position() - transform().position(), parent->up()) < -kBelowGround;
   sprite->color.a = fallen ? 0.0f : alpha * (1.0f - 0.7f * rise);
+  if (fallen == !_aboveGroundOrders.empty()) return;
+  if (fallen) {
+    for (const auto& part : casterSprites) {
+      _aboveGroundOrders.push_back(part ? part->sortingOrder : 0);
+      if (part) part->sortingOrder = belowGroundOrder;
+    }
+  } else {
+    for (std::size_t i = 0; i < casterSprites.size(); ++i)
+      if (casterSprites[i]) casterSprites[i]->sortingOrder = _aboveGroundOrders[i];
+    _aboveGroundOrders.clear();
+  }
 }
 
 }  // namespace engine

@@ -16,7 +16,10 @@ TEST(GroundShadowTest, KeepsToTheGroundPalesWithHeightAndGoesWithAFall) {
   SceneObject& body = SceneObject::Create("Body", &hopper.transform());
   SceneObject& object = SceneObject::Create("Shadow", &hopper.transform());
   auto& sprite = object.AddComponent<SpriteRenderer>();
+  auto& ball = body.AddComponent<SpriteRenderer>();
+  ball.sortingOrder = 10;
   auto& shadow = object.AddComponent<GroundShadow>();
+  shadow.casterSprites = {&ball};
   float height = 0;
   shadow.height = [&height] { return height; };
   shadow.caster = &body.transform();
@@ -26,11 +29,13 @@ TEST(GroundShadowTest, KeepsToTheGroundPalesWithHeightAndGoesWithAFall) {
     float bodyDrop;  // how far its body has dropped below it
     float minAlpha;
     float maxAlpha;
+    int ballOrder;  // the ball draws over the road, or under it once below it
   } cases[] = {
-      {0, 0, 0.49f, 0.51f},  // on the ground: full strength
-      {3, 0, 0.2f, 0.4f},    // mid-hop: paler
-      {20, 0, 0.1f, 0.2f},   // far up: at its palest, never gone
-      {0, 5, 0.0f, 0.0f},    // fallen off the road
+      {0, 0, 0.49f, 0.51f, 10},  // on the ground: full strength
+      {3, 0, 0.2f, 0.4f, 10},    // mid-hop: paler
+      {20, 0, 0.1f, 0.2f, 10},   // far up: at its palest, never gone
+      {0, 5, 0.0f, 0.0f, -20},   // fallen off the road
+      {0, 0, 0.49f, 0.51f, 10},  // back on it
   };
   hopper.transform().SetPosition({4, 10, 7});
   for (const auto& c : cases) {
@@ -40,6 +45,7 @@ TEST(GroundShadowTest, KeepsToTheGroundPalesWithHeightAndGoesWithAFall) {
     EXPECT_NEAR(object.transform().position().y, 10 - c.above, 0.05f) << "above " << c.above;
     EXPECT_GE(sprite.color.a, c.minAlpha) << "above " << c.above << " drop " << c.bodyDrop;
     EXPECT_LE(sprite.color.a, c.maxAlpha) << "above " << c.above << " drop " << c.bodyDrop;
+    EXPECT_EQ(ball.sortingOrder, c.ballOrder) << "above " << c.above << " drop " << c.bodyDrop;
   }
 }
 
