@@ -1,0 +1,159 @@
+// The whole loop headless, from the start scene with the autoplay bot: a run that finishes shows the end
+// card and pays once, next plays another song; a fall offers a revive, and reviving reloads the run at
+// the failure time with the saved score on the run's screen; home goes back to the menu.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "audio/SongInfo.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "gameplay/bot/AutoplayBot.h"
+#include "gameplay/main/GameplayController.h"
+#include "gameplay/main/HopController.h"
+#include "manager/GamePref.h"
+#include "manager/SceneLoader.h"
+#include "scenes/StartScene.h"
+#include "services/standin/StandInConsent.h"
+#include "toolkit/MainThread.h"
+#include "toolkit/ui/VelBaseUIController.h"
+#include "ui/endgame/UIEndgame.h"
+#include "ui/endgame/UIGameplay.h"
+#include "ui/endgame/UIRevive.h"
+#include "ui/home/UIHome.h"
+#include "ui/loading/UILoading.h"
+
+namespace {
+
+namespace Scenes = Ryzo::Scripts::Scenes;
+namespace Bot = Ryzo::Scripts::Gameplay::Bot;
+using Ryzo::Scripts::Gameplay::Main::GameplayController;
+using Ryzo::Scripts::Gameplay::Main::HopController;
+using Ryzo::Scripts::Manager::GamePref;
+using Ryzo::Scripts::Manager::SceneLoader;
+using Ryzo::Scripts::UI::Endgame::UIEndgame;
+using Ryzo::Scripts::UI::Endgame::UIGameplay;
+using Ryzo::Scripts::UI::Endgame::UIRevive;
+using Ryzo::Scripts::UI::Home::UIHome;
+using Ryzo::Scripts::UI::Loading::UILoading;
+using Vel_Package::VelBaseUIController;
+
+class RunLoopTest : public ::testing::Test {
+ protected:
+  RunLoopTest() {
+    engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
+    audio = engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Null,
+                                       .clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); }});
+    audioHook = engine::Application::AddPollHook([live = std::weak_ptr(audio)] {
+      if (auto a = live.lock()) a->Update();
+    });
+    engine::PlayerPrefs::Shared().SetInt(Ryzo::Scripts::Services::StandInConsent::kAnswerKey, 1);
+    GamePref::SetFirstPlay(false);
+    Scenes::RegisterGameScenes();
+    engine::SceneManager::LoadScene(Scenes::kStartScene);
+    EXPECT_TRUE(RunUntil([] { return VelBaseUIController::IsScreenInTopStack<UIHome>(); }, 10)) << "no menu";
+  }
+  ~RunLoopTest() override {
+    GamePref::PlayingStatus().Reset();
+    engine::Application::RemovePollHook(audioHook);
+    engine::Resources::SetRoots({});
+  }
+
+  // Steps frames by the real time that passes (songs decode on a worker), at most maxSeconds.
+  bool RunUntil(const std::function<bool()>& done, double maxSeconds = 30) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      app.Step(1.0 / 60);
+    }
+    return true;
+  }
+  template <class T>
+  static bool OnTop() {
+    return VelBaseUIController::IsScreenInTopStack<T>();
+  }
+  static HopController* Run() {
+    auto* gameplay = engine::FindObjectOfType<GameplayController>();
+    return gameplay ? gameplay->Controller().Get() : nullptr;
+  }
+  // Waits for the run's screen, then puts the bot on the run.
+  void PlayWith(Bot::BotMode mode) {
+    ASSERT_TRUE(RunUntil([] { return OnTop<UIGameplay>() && Run(); })) << "no run";
+    auto& bot = engine::SceneObject::Create("Bot", &Run()->transform());
+    bot.AddComponent<Bot::AutoplayBot>(Run(), mode, 1);
+  }
+  void LetClicksThrough() {
+    const double until = engine::Time::unscaledTime() + 0.6;
+    RunUntil([&] { return engine::Time::unscaledTime() > until; });
+  }
+
+  engine::Application app;
+  std::shared_ptr<engine::AudioSystem> audio;
+  engine::Application::HookId audioHook = 0;
+};
+
+TEST_F(RunLoopTest, AFinishedRunShowsTheEndCardPaysOnceAndNextPlaysAnotherSong) {
+  // The run starts as a revived one would, a few seconds before the end, so the song finishes soon.
+  const auto song = GamePref::SongPlaying();
+  ASSERT_TRUE(song);
+  auto& status = GamePref::PlayingStatus();
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  ASSERT_TRUE(RunUntil([] { return OnTop<UIGameplay>() && Run(); }));
+  const float length = Run()->RawData()->RunDuration();
+  VelBaseUIController::PopAllScreen();
+  Vel_Package::MainThread::Instance()->StartCoroutine(SceneLoader::UnloadGameplay());
+  ASSERT_TRUE(RunUntil([] { return !SceneLoader::IsGameplayPresent(); }, 10));
+  status.Score = 500;
+  status.CurrentTime = length - 6;
+  const int coinsBefore = GamePref::CoinPlayer();
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  PlayWith({});
+  ASSERT_TRUE(RunUntil([] { return OnTop<UIEndgame>(); }, 40)) << "the song did not finish";
+  const int score = GamePref::PlayingStatus().Score;
+  EXPECT_GE(score, 500);
+  EXPECT_EQ(GamePref::CoinPlayer(), coinsBefore + score);
+  auto* end = VelBaseUIController::GetScreen<UIEndgame>();
+  end->Show();
+  EXPECT_EQ(GamePref::CoinPlayer(), coinsBefore + score) << "a second show pays nothing";
+
+  LetClicksThrough();
+  end->OnNextButtonClick();
+  EXPECT_NE(GamePref::PlayingSongID(), song->AssetID());
+  ASSERT_TRUE(RunUntil([] { return OnTop<UIGameplay>() && Run() && Run()->SeekTime() == 0; }));
+  EXPECT_EQ(Run()->MainData().DataTiles().empty(), false);
+}
+
+TEST_F(RunLoopTest, AFallOffersAReviveThatReloadsTheRunWhereItFailedAndHomeGoesBack) {
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  PlayWith({.play = Bot::BotPlay::MissAt, .missAt = 4});
+  ASSERT_TRUE(RunUntil([] { return OnTop<UIRevive>(); }, 40)) << "no fall";
+  const auto failed = GamePref::PlayingStatus();
+  EXPECT_GT(failed.CurrentTime, 0);
+  EXPECT_GT(failed.Score, 0);
+  VelBaseUIController::GetScreen<UIRevive>()->OnReviveButtonClick();
+  ASSERT_TRUE(RunUntil([] { return OnTop<UIGameplay>() && Run() && Run()->SeekTime() > 0; }));
+  EXPECT_FLOAT_EQ(Run()->SeekTime(), failed.CurrentTime);
+  EXPECT_EQ(VelBaseUIController::GetScreen<UIGameplay>()->ScoreText()->text(), std::to_string(failed.Score));
+
+  // A second fall, ended: the end card's home leaves the run.
+  auto& bot = engine::SceneObject::Create("Bot", &Run()->transform());
+  bot.AddComponent<Bot::AutoplayBot>(Run(), Bot::BotMode{.play = Bot::BotPlay::MissAt, .missAt = failed.OnsetIndex + 3},
+                                     1);
+  ASSERT_TRUE(RunUntil([] { return OnTop<UIRevive>(); }, 40)) << "no second fall";
+  VelBaseUIController::GetScreen<UIRevive>()->OnEndButtonClick();
+  ASSERT_TRUE(OnTop<UIEndgame>());
+  LetClicksThrough();
+  VelBaseUIController::GetScreen<UIEndgame>()->OnHomeButtonClick();
+  EXPECT_TRUE(OnTop<UIHome>());
+  EXPECT_TRUE(RunUntil([] { return !SceneLoader::IsGameplayPresent(); }, 10));
+}
+
+}  // namespace
