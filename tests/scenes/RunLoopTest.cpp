@@ -61,6 +61,8 @@ class RunLoopTest : public ::testing::Test {
     EXPECT_TRUE(RunUntil([] { return VelBaseUIController::IsScreenInTopStack<UIHome>(); }, 10)) << "no menu";
   }
   ~RunLoopTest() override {
+    // The store is the binary's: the first-start tests that follow expect a first start.
+    GamePref::SetFirstPlay(true);
     GamePref::PlayingStatus().Reset();
     engine::Application::RemovePollHook(audioHook);
     engine::Resources::SetRoots({});
