@@ -26,6 +26,7 @@
 #include "toolkit/ui/VelBaseUIController.h"
 #include "ui/endgame/UIEndgame.h"
 #include "ui/endgame/UIGameplay.h"
+#include "ui/endgame/UIPause.h"
 #include "ui/endgame/UIRevive.h"
 #include "ui/home/UIHome.h"
 #include "ui/loading/UILoading.h"
@@ -40,6 +41,7 @@ using Ryzo::Scripts::Manager::GamePref;
 using Ryzo::Scripts::Manager::SceneLoader;
 using Ryzo::Scripts::UI::Endgame::UIEndgame;
 using Ryzo::Scripts::UI::Endgame::UIGameplay;
+using Ryzo::Scripts::UI::Endgame::UIPause;
 using Ryzo::Scripts::UI::Endgame::UIRevive;
 using Ryzo::Scripts::UI::Home::UIHome;
 using Ryzo::Scripts::UI::Loading::UILoading;
@@ -156,6 +158,26 @@ TEST_F(RunLoopTest, AFallOffersAReviveThatReloadsTheRunWhereItFailedAndHomeGoesB
   VelBaseUIController::GetScreen<UIEndgame>()->OnHomeButtonClick();
   EXPECT_TRUE(OnTop<UIHome>());
   EXPECT_TRUE(RunUntil([] { return !SceneLoader::IsGameplayPresent(); }, 10));
+}
+
+TEST_F(RunLoopTest, LosingFocusPausesThePlayingRunAndResumeCountsInBeforeTheClockGoesOn) {
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  PlayWith({});
+  ASSERT_TRUE(RunUntil([] { return Run()->TimePlaying() > 2; }));
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(OnTop<UIPause>());
+  const float held = Run()->TimePlaying();
+  LetClicksThrough();
+  EXPECT_FLOAT_EQ(Run()->TimePlaying(), held) << "the run stands still behind the card";
+  auto* card = VelBaseUIController::GetScreen<UIPause>();
+  card->OnResumeButtonClick();
+  EXPECT_EQ(card->countText->text(), "3");
+  const double pressed = engine::Time::unscaledTime();
+  ASSERT_TRUE(RunUntil([] { return OnTop<UIGameplay>(); }, 10));
+  EXPECT_NEAR(engine::Time::unscaledTime() - pressed, 3 * Run()->BeatDuration(), 0.05);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return Run()->TimePlaying() > held + 1; }, 10)) << "the music did not go on";
 }
 
 }  // namespace
