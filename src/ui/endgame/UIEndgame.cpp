@@ -113,8 +113,7 @@ void UIEndgame::Show() {
   ShowTemplate();
   ShowAnotherTween();
   if (starFX) starFX->Play(true);
-  if (!_rateDue) return;  // the run was recorded by an earlier show
-  RecordRun();
+  if (_rateDue) RecordRun();  // else an earlier show recorded this run
   if (auto* ads = Services::AdsBridge::instance()) ads->ShowInterAds({});
 }
 
