@@ -22,6 +22,8 @@ void BuildMenuScene(engine::Scene&) {
   const int theme = Manager::GamePref::PlayingMapID();
   engine::Canvas& canvas = UIKit::ScreenCanvas("Menu Canvas", 0);
   engine::Transform& screens = canvas.rectTransform();
+  // Cards that lie over a run sit above the run's own labels (its judgement words draw at order 5).
+  engine::Transform& overlays = UIKit::ScreenCanvas("Menu Overlay Canvas", 10).rectTransform();
 
   // Hierarchy order is drawing order: overlays come after the screens they lie over.
   auto& home = BuildHomeScreen(screens, theme);
@@ -29,12 +31,12 @@ void BuildMenuScene(engine::Scene&) {
   auto& reward = BuildRewardScreen(screens, theme);
   auto& loading = BuildLoadingScreen(screens, theme);
   auto& gameplay = BuildGameplayScreen(screens, theme);
-  auto& revive = BuildReviveScreen(screens, theme);
-  auto& endgame = BuildEndgameScreen(screens, theme);
-  auto& pause = BuildPauseScreen(screens, theme);
-  auto& setting = BuildSettingScreen(screens, theme);
-  auto& rate = BuildRateScreen(screens, theme);
-  auto& quit = BuildQuitScreen(screens, theme);
+  auto& revive = BuildReviveScreen(overlays, theme);
+  auto& endgame = BuildEndgameScreen(overlays, theme);
+  auto& pause = BuildPauseScreen(overlays, theme);
+  auto& setting = BuildSettingScreen(overlays, theme);
+  auto& rate = BuildRateScreen(overlays, theme);
+  auto& quit = BuildQuitScreen(overlays, theme);
 
   auto& controller = canvas.gameObject().AddComponent<UI::UIController>();
   controller.eventSystem = engine::EventSystem::current();

@@ -56,6 +56,7 @@ UI::Endgame::UIGameplay& BuildGameplayScreen(engine::Transform& canvas, int them
   auto& screen = root.gameObject().AddComponent<UI::Endgame::UIGameplay>();
   engine::Text& score = kit::Label(kit::Box(root, "scoreText", kTop, {0, -150}, {900, 160}), "0", 130,
                                    palette.text, TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  kit::Readable(score);  // over the brightest skies too
   screen.scoreText = &score;
 
   // The hint covers the lower play area until the first touch; touches pass through it to the run.
