@@ -109,7 +109,7 @@ SceneArt::SceneArt(engine::Renderer& renderer, MapType theme) : _renderer(render
   Paint(
       "floor", [look] { return art::Floor(look, 128, 1024); }, true);
   Paint(
-      "way", [] { return art::Way(4, 128); }, false, false);
+      "way", [] { return art::Way(128, 128); }, false, false);
   for (const auto& set : Ryzo::Scripts::Scenes::PaletteOf(theme).sets) {
     // Lights of the sky: the set's glow, sky from its background to its way colour at the horizon.
     const art::SkyColors sky{set.background, Color::Lerp(set.way, set.glow, 0.35f),

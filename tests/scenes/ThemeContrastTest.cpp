@@ -75,7 +75,7 @@ TEST(ThemeContrastTest, EveryUntouchedTileStandsOutFromTheFloorAroundIt) {
     for (int x = 20; x < 108; ++x)
       if (engine::RelativeLuminance(face.ColorAt(x, y)) < engine::RelativeLuminance(darkest))
         darkest = face.ColorAt(x, y);
-  const Color ground = art::Way(4, 128).ColorAt(0, 127);  // at the near edge, where the tiles come down
+  const Color ground = art::Way(128, 128).ColorAt(64, 127);  // mid-way at the near edge, where the tiles come down
   for (MapType map : {MapType::Map1, MapType::Map2, MapType::Map3}) {
     engine::BuildScope scope;
     SceneObject& rig = SceneObject::Create("Rig");

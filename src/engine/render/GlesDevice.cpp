@@ -12,8 +12,16 @@
 namespace engine {
 namespace {
 
-// Samples per pixel of the anti-aliased target, where the context offers as many.
-constexpr GLint kSamples = 4;
+// Samples per pixel of the anti-aliased target on a GPU.
+constexpr GLint kGpuSamples = 4;
+
+bool IsSoftwareRasteriser() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
 
 constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -105,13 +113,13 @@ void ApplyBlend(BlendMode mode) {
 
 }  // namespace
 
-std::unique_ptr<GlesDevice> GlesDevice::Create() {
+std::unique_ptr<GlesDevice> GlesDevice::Create(int samples) {
   std::unique_ptr<GlesDevice> device(new GlesDevice());
-  if (!device->Build()) return nullptr;
+  if (!device->Build(samples)) return nullptr;
   return device;
 }
 
-bool GlesDevice::Build() {
+bool GlesDevice::Build(int samples) {
   GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
   GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
   if (!vertex || !fragment) return false;
@@ -130,7 +138,8 @@ bool GlesDevice::Build() {
   _viewProjectionLocation = glGetUniformLocation(_program, "uViewProjection");
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  _samples = maxSamples >= 2 ? std::min(maxSamples, kSamples) : 0;
+  if (samples == kAutoSamples) samples = IsSoftwareRasteriser() ? 1 : kGpuSamples;
+  _samples = samples >= 2 && maxSamples >= 2 ? std::min<int>(maxSamples, samples) : 0;
   glUseProgram(_program);
   glUniform1i(glGetUniformLocation(_program, "uTexture"), 0);
 

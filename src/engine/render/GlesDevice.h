@@ -1,8 +1,8 @@
 #pragma once
 // The OpenGL ES 3.0 render device: one shader (texture x vertex colour), textures premultiplied as they
 // are uploaded (pictures come in straight alpha), one dynamic vertex buffer refilled every frame, a
-// shared quad index buffer. Frames are drawn 4x multisampled into a target of its own (where the
-// context offers it) and resolved into the window's framebuffer. Needs a current GL ES 3 context.
+// shared quad index buffer. Frames are drawn multisampled into a target of its own (where the context
+// offers it) and resolved into the window's framebuffer. Needs a current GL ES 3 context.
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -13,8 +13,12 @@ namespace engine {
 
 class GlesDevice final : public RenderDevice {
  public:
-  // nullptr (and a log line) when the shader does not build on this context.
-  static std::unique_ptr<GlesDevice> Create();
+  // Samples per pixel asked of Create by default: 4 on a GPU; a software rasteriser (llvmpipe) draws
+  // single-sampled, since 4x there costs about two and a half times the frame (p50 3.6 -> 9.8 ms).
+  static constexpr int kAutoSamples = -1;
+  // nullptr (and a log line) when the shader does not build on this context. samples: per pixel of the
+  // anti-aliased target, capped by what the context offers; 1 or less: none.
+  static std::unique_ptr<GlesDevice> Create(int samples = kAutoSamples);
   ~GlesDevice() override;
 
   TextureId CreateTexture(const Image& image, const TextureOptions& options) override;
@@ -29,7 +33,7 @@ class GlesDevice final : public RenderDevice {
 
  private:
   GlesDevice() = default;
-  bool Build();
+  bool Build(int samples);
   void EnsureIndices(std::size_t quads);
   // The multisampled target at the frame's size, made or remade when the size changes.
   void EnsureTarget(glm::ivec2 size);

@@ -116,19 +116,23 @@ TEST_F(GlesDeviceTest, MagnifiedEdgesFadeWithoutADarkFringe) {
 
 // A slanted edge of a plain quad is smoothed by multisampling: pixels along it take shades between the
 // quad's colour and the background instead of stair steps of either.
-TEST_F(GlesDeviceTest, SlantedEdgesAreAntiAliased) {
-  if (device->Samples() < 2) GTEST_SKIP() << "this context offers no multisampling";
+TEST_F(GlesDeviceTest, SlantedEdgesAreAntiAliasedWhenMultisampled) {
+  auto multisampled = GlesDevice::Create(4);
+  ASSERT_NE(multisampled, nullptr);
+  if (multisampled->Samples() < 2) GTEST_SKIP() << "this context offers no multisampling";
+  renderer = std::make_unique<Renderer>(*multisampled);
   renderer->BeginFrame({64, 64});
   RenderView screen = RenderView::Screen(64, 64);
   screen.clearColor = Color::Black();
   const ViewId ui = renderer->AddView(screen);
   renderer->DrawQuad(ui, {.transform = glm::rotate(Rect(32, 32, 30, 30), 0.4f, {0, 0, 1}), .color = Color::White()});
   renderer->EndFrame();
-  const Image frame = device->ReadPixels();
+  const Image frame = multisampled->ReadPixels();
+  renderer.reset();
   int between = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) between += Pixel(frame, x, y).r > 0.1f && Pixel(frame, x, y).r < 0.9f;
-  EXPECT_GT(between, 40) << "samples " << device->Samples();
+  EXPECT_GT(between, 40) << "samples " << multisampled->Samples();
 }
 
 TEST_F(GlesDeviceTest, PerspectiveKeepsLeftAndRight) {

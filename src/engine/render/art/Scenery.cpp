@@ -180,7 +180,9 @@ Image Way(int width, int height) {
   for (int y = 0; y < height; ++y) {
     const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);  // 0 near, 1 far
     const Color shade{0.84f, 0.84f, 0.86f, std::clamp((1.0f - v) / 0.25f, 0.0f, 1.0f)};
-    for (int x = 0; x < width; ++x) out.Set(x, y, shade);
+    // Clear outermost columns: filtering then smooths the way's long side edges, which would
+    // otherwise run in stair steps across the screen.
+    for (int x = 1; x + 1 < width; ++x) out.Set(x, y, shade);
   }
   return out;
 }

@@ -29,7 +29,8 @@ Image Floor(Theme theme, int width, int height);
 
 // The ground under the path, light grey for the colour set to tint: solid from the near edge (bottom)
 // to well past where the sky begins, then fading out towards the top, the horizon. A shade darker
-// than white, so light tiles stand out even on the palest ground.
+// than white, so light tiles stand out even on the palest ground. Its outermost columns are clear, so
+// the way's sides come out smooth; make it wide (a hundred pixels or so) to keep that soft edge narrow.
 Image Way(int width, int height);
 
 enum class Piece {

@@ -101,7 +101,8 @@ TEST(ArtTest, SkiesFollowTheirSeedAndColours) {
 
 // A picture with anything opaque on its border shows a hard straight edge wherever it is drawn (a
 // blossom cut in half, a glow ending in a line). Pieces that stand on the ground may touch the bottom
-// edge, where they meet it; floors, skies and the way are backdrops and have no border to keep.
+// edge, where they meet it, and the way runs off the bottom of the screen; floors and skies are
+// backdrops and have no border to keep.
 TEST(ArtTest, NoPictureTouchesItsBorderWithAnythingOpaque) {
   struct Case {
     std::string name;
@@ -122,6 +123,7 @@ TEST(ArtTest, NoPictureTouchesItsBorderWithAnythingOpaque) {
       {"boat", [&] { return art::Boat(192, 144, wood, blossom); }},
       {"branch", [&] { return art::Branch(256, 128, wood, blossom); }},
       {"blossom tree", [&] { return art::BlossomTree(160, 224, wood, blossom, 11); }, true},
+      {"way", [] { return art::Way(128, 128); }, true},  // its near edge runs off the bottom of the screen
   };
   for (art::Piece piece : {art::Piece::Tower, art::Piece::Block, art::Piece::Antenna, art::Piece::Drone,
                            art::Piece::Reed, art::Piece::Rock, art::Piece::Pier, art::Piece::Gull, art::Piece::Lantern,
