@@ -6,6 +6,7 @@
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/GameWindow.h"
 #include "app/RunDresser.h"
 #include "app/RunFolders.h"
@@ -34,6 +35,7 @@ int RunGame(std::span<const std::string> args) {
   if (!line.Positionals().empty()) return Fail("takes no positional arguments", 2);
   app::GameWindowOptions options;
   if (std::string error; !app::ReadWindowOptions(line, options, error)) return Fail(error, 2);
+  options.finishFrames = line.Has("stats");
   std::optional<BotMode> bot;
   if (const auto mode = line.Value("bot")) {
     bot = BotMode::Parse(*mode);
@@ -69,7 +71,9 @@ int RunGame(std::span<const std::string> args) {
     if (!dresser) dresser.emplace(window->renderer());
     if (!drive->AfterFrame()) break;
   }
-  return drive->Finish();
+  const int status = drive->Finish();
+  if (line.Has("stats")) app::PrintFrameStats(window->Frames());
+  return status;
 }
 
 }  // namespace
@@ -82,7 +86,8 @@ PH_COMMAND(.name = "game", .summary = "start the game (the default)",
                                 "first start goes straight into a run of the first song). Pick a song's row to hear it,\n"
                                 "Play to play it; drag left and right to land on the tiles. F11 switches fullscreen.\n"
                                 "--bot perfect|sloppy|miss-at=N puts the autoplay bot on every run the game starts.\n"
-                                "--services FILE scripts the stand-in adverts, consent form and analytics (JSON).\n"
+                                "--services FILE scripts the stand-in adverts, consent form and analytics (JSON). --stats prints\n"
+                                "frame-time percentiles (the GPU's work included) and the slowest frames at the end.\n"
                                 "--content-url URL is where songs that are not built in are downloaded from\n"
                                 "(pulsehop serve; http://127.0.0.1:8737/ by default).\n\n") +
                     app::drive::DriveSession::kHelp,

@@ -12,6 +12,7 @@
 #include "achievement/AchievementManager.h"
 #include "app/Command.h"
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 #include "app/GameWindow.h"
 #include "app/RunClockWatch.h"
 #include "app/RunFolders.h"
@@ -55,38 +56,6 @@ int Fail(const std::string& message, int status) {
 }
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-void PrintStats(const std::vector<app::FrameRecord>& frames, std::optional<double> firstFrame) {
-  double calls = 0;
-  int most = 0;
-  for (const app::FrameRecord& f : frames) {
-    calls += f.drawCalls;
-    most = std::max(most, f.drawCalls);
-  }
-  const double mean = frames.empty() ? 0.0 : calls / static_cast<double>(frames.size());
-  std::printf(
-      "frames %zu; frame time (GPU work included) p50 %.2f ms, p99 %.2f ms, p99.9 %.2f ms; "
-      "draw calls per frame %.1f (max %d)",
-      frames.size(), app::FramePercentileMs(frames, 50), app::FramePercentileMs(frames, 99),
-      app::FramePercentileMs(frames, 99.9), mean, most);
-  if (firstFrame) std::printf("; first frame of the run %.3f s after start", *firstFrame);
-  std::printf("\n");
-  // Hitches: the first frame carries the set-up, every later one should be an ordinary frame.
-  constexpr double kHitchSeconds = 0.025;
-  std::size_t slowest = 0, hitches = 0;
-  double into = 0, slowestInto = 0;
-  for (std::size_t i = 1; i < frames.size(); ++i) {
-    into += frames[i].step;
-    if (frames[i].seconds > kHitchSeconds) ++hitches;
-    if (slowest == 0 || frames[i].seconds > frames[slowest].seconds) {
-      slowest = i;
-      slowestInto = into;
-    }
-  }
-  if (slowest > 0)
-    std::printf("after the first frame: slowest %.2f ms (frame %zu, %.2f s in), %zu frames above %.0f ms\n",
-                frames[slowest].seconds * 1000, slowest, slowestInto, hitches, kHitchSeconds * 1000);
-}
 
 // The start scene's catalogue; the entry of the song asked for, or null.
 std::shared_ptr<SongInfo> BuildCatalogue(const std::string& id) {
@@ -259,7 +228,7 @@ int RunPlay(std::span<const std::string> args) {
   std::printf("%s: %s, score %d, perfect %d, great %d, cool %d\n", song->c_str(), state, score ? score->Score() : 0,
               recorder.Perfect(), recorder.Great(), recorder.Cool());
   if (line.Has("stats")) {
-    PrintStats(window->Frames(), firstFrame);
+    app::PrintFrameStats(window->Frames(), firstFrame);
     if (!screenshot) clockWatch.Print();
   }
   return status;
