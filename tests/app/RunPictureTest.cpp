@@ -72,6 +72,9 @@ class RunPictureTest : public ::testing::TestWithParam<Case> {
     if (!TheWindow() || !(device = engine::GlesDevice::Create())) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
     if (!engine::Text::DefaultFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
     engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
+    // The picture's size from the first frame on: the steering reads it, so it must not change mid-run.
+    const glm::ivec2 size = TheWindow()->DrawableSize();
+    engine::Screen::SetSize(size.x, size.y);
     renderer = std::make_unique<engine::Renderer>(*device);
     run = std::make_unique<Scenes::GameplaySceneRun>(
         Scenes::RunSetup{.songID = kSong, .theme = GetParam().theme, .seed = 5, .mapColor = GetParam().colorSet});
@@ -183,6 +186,7 @@ TEST_P(RunPictureTest, AJudgementLabelReadsAgainstWhatIsRightAroundItsLetters) {
       for (int x = 0; x < frame.Width(); ++x)
         if (isLabel(frame.ColorAt(x, y))) mask[static_cast<std::size_t>(y * frame.Width() + x)] = 1, ++found;
   }
+  if (found < 200) Save("label-missing");
   ASSERT_GE(found, 200) << "no Perfect label came up";
   Save("label");
   // What lies behind the letters: the ring two to three pixels out from them.
