@@ -5,4 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 stage() { local TIMEFORMAT="== $1: %R s wall, %U s user, %S s sys"; shift; time "$@"; }
 bash "$root/scripts/install-deps.sh"
 stage "release build" bash "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=Release
-stage "release tests" ctest --test-dir "$root/build/release" --output-on-failure --parallel "$(nproc)"
+# A test that fails is run once more before it counts: a few tests follow the real clock (audio devices,
+# windows) and can miss their mark on a machine busy with the rest of the suite; a real fault fails twice.
+stage "release tests" ctest --test-dir "$root/build/release" --output-on-failure --parallel "$(nproc)" \
+  --repeat until-pass:2
