@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "audio/SongInfo.h"
+#include "audio/SongList.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "engine/storage/TestFolder.h"
+#include "game/audio/SongServer.h"
 #include "gameplay/bot/AutoplayBot.h"
 #include "gameplay/main/GameplayController.h"
 #include "gameplay/main/HopController.h"
@@ -128,6 +132,11 @@ TEST_F(RunLoopTest, AFinishedRunShowsTheEndCardPaysOnceAndNextPlaysAnotherSong) 
   end->Show();
   EXPECT_EQ(GamePref::CoinPlayer(), coinsBefore + score) << "a second show pays nothing";
 
+  // The next song is drawn at random and may be one to download: the content server is there for it.
+  audiotest::SongServer server;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PH_BUILD_ASSETS) / ".." / "content"))
+    server.Put(entry.path().filename(), testing_storage::ReadFile(entry.path()));
+  Ryzo::Scripts::Audio::SongList::SetContentBaseURL(server.Base());
   LetClicksThrough();
   end->OnNextButtonClick();
   EXPECT_NE(GamePref::PlayingSongID(), song->AssetID());
