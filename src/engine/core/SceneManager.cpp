@@ -58,7 +58,10 @@ std::map<std::uint64_t, SceneManager::SceneWatcher>& Watchers() {
 void TellWatchers(const std::string& name, bool loaded) {
   // A copy: a watcher may remove itself.
   const auto watchers = Watchers();
-  for (const auto& [id, watcher] : watchers) detail::Guarded("a scene watcher", [&] { watcher(name, loaded); });
+  for (const auto& entry : watchers) {
+    const SceneManager::SceneWatcher& watcher = entry.second;
+    detail::Guarded("a scene watcher", [&] { watcher(name, loaded); });
+  }
 }
 
 // Removes a loaded scene and tells the watchers.
