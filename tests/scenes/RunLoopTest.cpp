@@ -55,6 +55,11 @@ class RunLoopTest : public ::testing::Test {
  protected:
   RunLoopTest() {
     engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
+    // A song drawn at random may be one to download. The catalogue takes its address when it is built,
+    // at start, so the content server is there before the start scene.
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PH_BUILD_ASSETS) / ".." / "content"))
+      content.Put(entry.path().filename(), testing_storage::ReadFile(entry.path()));
+    Ryzo::Scripts::Audio::SongList::SetContentBaseURL(content.Base());
     audio = engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Null,
                                        .clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); }});
     audioHook = engine::Application::AddPollHook([live = std::weak_ptr(audio)] {
@@ -72,6 +77,7 @@ class RunLoopTest : public ::testing::Test {
     GamePref::PlayingStatus().Reset();
     engine::Application::RemovePollHook(audioHook);
     engine::Resources::SetRoots({});
+    Ryzo::Scripts::Audio::SongList::SetContentBaseURL(std::string(Ryzo::Scripts::Audio::SongList::kDefaultContentBaseURL));
   }
 
   // Steps frames by the real time that passes (songs decode on a worker), at most maxSeconds.
@@ -103,6 +109,7 @@ class RunLoopTest : public ::testing::Test {
     RunUntil([&] { return engine::Time::unscaledTime() > until; });
   }
 
+  audiotest::SongServer content;
   engine::Application app;
   std::shared_ptr<engine::AudioSystem> audio;
   engine::Application::HookId audioHook = 0;
@@ -132,11 +139,6 @@ TEST_F(RunLoopTest, AFinishedRunShowsTheEndCardPaysOnceAndNextPlaysAnotherSong) 
   end->Show();
   EXPECT_EQ(GamePref::CoinPlayer(), coinsBefore + score) << "a second show pays nothing";
 
-  // The next song is drawn at random and may be one to download: the content server is there for it.
-  audiotest::SongServer server;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PH_BUILD_ASSETS) / ".." / "content"))
-    server.Put(entry.path().filename(), testing_storage::ReadFile(entry.path()));
-  Ryzo::Scripts::Audio::SongList::SetContentBaseURL(server.Base());
   LetClicksThrough();
   end->OnNextButtonClick();
   EXPECT_NE(GamePref::PlayingSongID(), song->AssetID());
