@@ -57,12 +57,13 @@ engine::Routine FuncContentArchive::LoadArchiveAsync(
 engine::Routine FuncContentArchive::LoadArchiveAllAsync(std::shared_ptr<engine::ContentArchive> archive,
                                                         std::function<void(AssetsLoad&)> onStart,
                                                         std::function<void(float)> onProcess,
-                                                        std::function<void(std::vector<engine::Asset>)> onFinish) {
+                                                        std::function<void(std::vector<engine::Asset>)> onFinish,
+                                                        std::vector<engine::WantedAsset> wanted) {
   if (!archive) {
     if (onFinish) onFinish({});
     co_return;
   }
-  auto load = archive->LoadAllAsync();
+  auto load = archive->LoadAllAsync({}, std::move(wanted));
   if (onStart) onStart(*load);
   while (!load->IsDone()) {
     if (onProcess) onProcess(load->Progress());
