@@ -50,7 +50,10 @@ engine::Routine FuncContentArchive::LoadArchiveAsync(
     co_await engine::WaitForEndOfFrame{};
   }
   std::shared_ptr<engine::ContentArchive> archive;
-  if (open->Result()) archive = *open->Result();
+  if (open->Result())
+    archive = *open->Result();
+  else
+    engine::Debug::LogWarning("Archive not opened: " + open->Error());
   if (onFinish) onFinish(std::move(archive));
 }
 
