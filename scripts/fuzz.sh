@@ -26,7 +26,8 @@ for name in "${targets[@]}"; do
     read -r time maxlen <<<"$run"
     [ "$time" -gt 0 ] || continue
     lengths=()
-    [ "$maxlen" -gt 0 ] && lengths=(-max_len="$maxlen")
+    # len_control=0: lengths reach the maximum at once instead of creeping up from the small seeds.
+    [ "$maxlen" -gt 0 ] && lengths=(-max_len="$maxlen" -len_control=0)
     echo "fuzzing $stem for ${time}s${lengths:+ (inputs up to $maxlen bytes)}"
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$dir/$name" -max_total_time="$time" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 "${lengths[@]}" "$corpus"
