@@ -70,14 +70,13 @@ std::vector<std::string> Capped(std::vector<std::string> problems) {
   return problems;
 }
 
-std::vector<std::string> ContentProblems(const OnsetRawData& data) {
+std::vector<std::string> ContentProblems(const OnsetRawData& data, const std::vector<HopMusicData::Tile>& tiles) {
   std::vector<std::string> problems;
   if (!(data.Bpm() > 0))
     problems.push_back("tempo is not a positive number");
   else if (data.Bpm() < 1)
     problems.push_back("tempo " + Number(data.Bpm()) + " is below 1 beat per minute");
 
-  const auto tiles = HopMusicData::TilesFrom(data);
   bool tilesOk = false;
   if (!data.GetMark("Tile")) {
     problems.push_back("Tile mark is missing");
@@ -107,8 +106,12 @@ std::vector<std::string> BeatMapCheck::Problems(std::string_view text) {
 
 std::vector<std::string> BeatMapCheck::Problems(const OnsetRawData& data) {
   // An oversized map is judged by its size alone: its rows are not worth reading one by one.
-  auto problems = detail::SizeProblems(data);
-  if (problems.empty()) problems = ContentProblems(data);
+  auto problems = detail::CountProblems(data);
+  if (problems.empty()) {
+    const auto tiles = HopMusicData::TilesFrom(data);
+    problems = detail::DensityProblems(data, tiles);
+    if (problems.empty()) problems = ContentProblems(data, tiles);
+  }
   return Capped(std::move(problems));
 }
 

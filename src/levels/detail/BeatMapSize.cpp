@@ -5,7 +5,6 @@
 
 #include "levels/BeatMapCheck.h"
 #include "levels/FuncString.h"
-#include "levels/HopMusicData.h"
 #include "levels/detail/TextPieces.h"
 
 namespace Ryzo::Scripts::Levels::detail {
@@ -29,7 +28,7 @@ std::string TooManyMarks(std::size_t marks) {
   return "the beat map has " + std::to_string(marks) + " marks, more than " + std::to_string(BeatMapCheck::kMostMarks);
 }
 
-std::vector<std::string> CountProblems(const std::vector<MarkSize>& marks) {
+std::vector<std::string> MarkCountProblems(const std::vector<MarkSize>& marks) {
   if (marks.size() > BeatMapCheck::kMostMarks) return {TooManyMarks(marks.size())};
   std::vector<std::string> problems;
   std::size_t rows = 0;
@@ -45,9 +44,20 @@ std::vector<std::string> CountProblems(const std::vector<MarkSize>& marks) {
   return problems;
 }
 
+std::vector<MarkSize> MarkSizes(const OnsetRawData& data) {
+  std::vector<MarkSize> marks;
+  marks.reserve(data.Marks().size());
+  for (const auto& mark : data.Marks())
+    marks.push_back({mark.name, mark.nameVariables.size(), mark.valueVariables.size()});
+  return marks;
+}
+
 }  // namespace
 
 std::vector<std::string> TextSizeProblems(std::string_view text) {
+  // Every row and mark takes a byte at least: a text this short parses cheaply whatever it holds, and
+  // the parsed map is judged by the same limits.
+  if (text.size() <= BeatMapCheck::kMostRows) return {};
   std::size_t fields = 0;
   std::string_view marksText;
   ForEachPiece(WithoutByteOrderMark(text), '|', 6, [&](std::string_view piece) {
@@ -69,24 +79,21 @@ std::vector<std::string> TextSizeProblems(std::string_view text) {
     const std::size_t columns = CountOf(pieces[1], ',') + 1;
     marks.push_back({FuncString::UnescapeString(pieces[0]), columns, (CountOf(pieces[2], ',') + 1) / columns});
   });
-  return CountProblems(marks);
+  return MarkCountProblems(marks);
 }
 
-std::vector<std::string> SizeProblems(const OnsetRawData& data) {
-  std::vector<MarkSize> marks;
-  marks.reserve(data.Marks().size());
-  for (const auto& mark : data.Marks())
-    marks.push_back({mark.name, mark.nameVariables.size(), mark.valueVariables.size()});
-  auto problems = CountProblems(marks);
-  if (!problems.empty()) return problems;
+std::vector<std::string> CountProblems(const OnsetRawData& data) { return MarkCountProblems(MarkSizes(data)); }
 
+std::vector<std::string> DensityProblems(const OnsetRawData& data, std::span<const HopMusicData::Tile> tiles) {
   // The tiles need not be in order here: that is another problem, judged after this one.
   double seconds = 0;
-  for (const auto& tile : HopMusicData::TilesFrom(data))
+  for (const auto& tile : tiles)
     if (std::isfinite(tile.timestamp)) seconds = std::max<double>(seconds, tile.timestamp);
   seconds = std::min<double>(seconds, BeatMapCheck::kLatestTileTime);
   const auto most = BeatMapCheck::kRowsForAnySong +
                     static_cast<std::size_t>(seconds * static_cast<double>(BeatMapCheck::kMostRowsPerSecond));
+  const auto marks = MarkSizes(data);
+  std::vector<std::string> problems;
   for (std::size_t i = 0; i < marks.size(); ++i)
     if (marks[i].rows > most)
       problems.push_back(MarkLabel(marks[i], i) + " has " + std::to_string(marks[i].rows) + " rows, more than the " +
