@@ -129,7 +129,8 @@ TEST(BeatMapCheck, RefusesMapsBeyondTheSizeALevelCanHoldByTheirSizeAlone) {
     std::vector<std::string> problems;
   } cases[] = {
       // 4 MB of empty tile times: every row would be a problem of its own if the rows were read.
-      {"a million tiles", [](BeatMapText& m) { MarkOf(m, "Tile").values = Repeated(",", 3999999); },
+      {"a million tiles",
+       [](BeatMapText& m) { MarkOf(m, "Tile").values = Repeated(",", 3999999); },
        {"the marks hold 1000005 rows, more than 40000 in all"}},
       {"rows spread over many marks",
        [](BeatMapText& m) {
@@ -142,10 +143,14 @@ TEST(BeatMapCheck, RefusesMapsBeyondTheSizeALevelCanHoldByTheirSizeAlone) {
       {"a wide mark",
        [](BeatMapText& m) { MarkOf(m, "Decor").columns = "timestamp,side" + Repeated(",more", 31); },
        {"Decor mark has 33 columns, more than 32"}},
-      {"an unnamed wide mark", [](BeatMapText& m) { m.marks.push_back({"", Repeated(",", 40), ""}); },
+      {"an unnamed wide mark",
+       [](BeatMapText& m) {
+         m.marks.push_back({"", Repeated(",", 40), ""});
+       },
        {"mark 5 has 41 columns, more than 32"}},
       // 200 rows for any song and 20 for each of its 4 seconds.
-      {"tiles denser than anyone can play", [](BeatMapText& m) { MarkOf(m, "Tile").values = TileRows(281, 4); },
+      {"tiles denser than anyone can play",
+       [](BeatMapText& m) { MarkOf(m, "Tile").values = TileRows(281, 4); },
        {"Tile mark has 281 rows, more than the 280 a song of 4 s can hold"}},
       {"decorations denser than the song",
        [](BeatMapText& m) { MarkOf(m, "Decor").values = PairRows(281, 0.1, 0.001); },

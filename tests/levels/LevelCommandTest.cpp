@@ -5,8 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,10 +145,16 @@ TEST(LevelCommand, OversizedOrBrokenMapsPrintAFewLines) {
     std::size_t lines;
     std::string last;
   } cases[] = {
-      {"a 10 MB line of commas", header + std::string(10'000'000, ','),
-       {"the marks hold 2500000 rows, more than 40000 in all"}, 1, ""},
-      {"every tile at one time", header + sameTime + "&Switch#timestamp,type#2,0&Decor#timestamp,side#&Song Range#t#0",
-       {"tile 2 at 1 s is not after tile 1 at 1 s"}, 20, "and 80 more problems"},
+      {"a 10 MB line of commas",
+       header + std::string(10'000'000, ','),
+       {"the marks hold 2500000 rows, more than 40000 in all"},
+       1,
+       ""},
+      {"every tile at one time",
+       header + sameTime + "&Switch#timestamp,type#2,0&Decor#timestamp,side#&Song Range#t#0",
+       {"tile 2 at 1 s is not after tile 1 at 1 s"},
+       20,
+       "and 80 more problems"},
   };
   for (const auto& c : cases) {
     const fs::path file = folder.Write("map.txt", c.text);

@@ -83,8 +83,8 @@ std::shared_ptr<ContentArchive::OpenLoad> ContentArchive::OpenAsync(fs::path fil
                                                                     std::function<void(OpenLoad&)> onDone,
                                                                     ArchiveLimits limits) {
   return BackgroundLoads::Start<std::shared_ptr<ContentArchive>>(
-      [file = std::move(file), limits](LoadHandle&, std::string& error)
-          -> std::optional<std::shared_ptr<ContentArchive>> {
+      [file = std::move(file), limits](LoadHandle&,
+                                       std::string& error) -> std::optional<std::shared_ptr<ContentArchive>> {
         auto archive = Open(file, error, limits);
         if (!archive) return std::nullopt;
         return archive;
@@ -152,7 +152,8 @@ std::vector<std::pair<std::size_t, AssetTypes::Decoder>> ContentArchive::Chosen(
   return chosen;
 }
 
-std::optional<std::vector<Asset>> ContentArchive::LoadAll(std::string& error, const std::function<void(float)>& progress,
+std::optional<std::vector<Asset>> ContentArchive::LoadAll(std::string& error,
+                                                          const std::function<void(float)>& progress,
                                                           std::span<const WantedAsset> wanted) const {
   const auto chosen = Chosen(wanted);
   std::uint64_t total = 0;
@@ -178,10 +179,11 @@ std::optional<std::vector<Asset>> ContentArchive::LoadAll(std::string& error, co
 }
 
 std::shared_ptr<ContentArchive::AssetsLoad> ContentArchive::LoadAllAsync(std::function<void(AssetsLoad&)> onDone,
-                                                                        std::vector<WantedAsset> wanted) {
+                                                                         std::vector<WantedAsset> wanted) {
   return BackgroundLoads::Start<std::vector<Asset>>(
       [self = shared_from_this(), wanted = std::move(wanted)](LoadHandle& load, std::string& error) {
-        return self->LoadAll(error, [&load](float p) { load.SetProgress(p); }, wanted);
+        return self->LoadAll(
+            error, [&load](float p) { load.SetProgress(p); }, wanted);
       },
       std::move(onDone));
 }

@@ -182,8 +182,10 @@ TEST_F(ContentArchiveTest, ArchivesBeyondTheirLimitsAreRefusedWhenTheyOpen) {
       {"more files than an archive holds", seventeen, {}, "holds more than 16 files"},
       {"folders are no files", sixteenInFolders, {}, ""},
       // Zeros of a zip bomb inflate to far more than the file: the declared sizes are what counts.
-      {"more inflated bytes than an archive holds", {{"a.wav", sixtyKiB}, {"b.wav", sixtyKiB}},
-       {.totalBytes = (120 << 10) - 1}, "inflates to more than the limit of 122879 bytes"},
+      {"more inflated bytes than an archive holds",
+       {{"a.wav", sixtyKiB}, {"b.wav", sixtyKiB}},
+       {.totalBytes = (120 << 10) - 1},
+       "inflates to more than the limit of 122879 bytes"},
       {"inflated bytes up to the limit", {{"a.wav", sixtyKiB}, {"b.wav", sixtyKiB}}, {.totalBytes = 120 << 10}, ""},
   };
   for (const auto& c : cases) {
@@ -214,8 +216,8 @@ TEST_F(ContentArchiveTest, LoadingWantedTypesReadsOnlyTheFirstEntryOfEach) {
   EXPECT_FALSE(archive->LoadAll(error)) << "every entry, the broken ones included";
 
   std::vector<float> seen;
-  auto load = archive->LoadAllAsync({}, {engine::WantedAsset::Of<engine::ClipAsset>(),
-                                         engine::WantedAsset::Of<engine::TextAsset>()});
+  auto load = archive->LoadAllAsync(
+      {}, {engine::WantedAsset::Of<engine::ClipAsset>(), engine::WantedAsset::Of<engine::TextAsset>()});
   while (!load->IsDone()) {
     seen.push_back(load->Progress());
     engine::BackgroundLoads::Poll();
