@@ -37,6 +37,17 @@ fs::path MakeZip(const fs::path& file, const std::vector<Entry>& entries) {
 
 std::string Text(const engine::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// Polls a load to its end; the progress it showed on the way.
+std::vector<float> ProgressUntilDone(const std::shared_ptr<engine::ContentArchive::AssetsLoad>& load) {
+  std::vector<float> seen;
+  while (!load->IsDone()) {
+    seen.push_back(load->Progress());
+    engine::BackgroundLoads::Poll();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return seen;
+}
+
 class ContentArchiveTest : public ::testing::Test {
  protected:
   TestFolder folder;
@@ -79,13 +90,8 @@ TEST_F(ContentArchiveTest, LoadAllAsyncDecodesEntriesByExtension) {
   std::string error;
   auto archive = engine::ContentArchive::Open(songFile, error);
   ASSERT_TRUE(archive) << error;
-  std::vector<float> seen;
   auto load = archive->LoadAllAsync();
-  while (!load->IsDone()) {
-    seen.push_back(load->Progress());
-    engine::BackgroundLoads::Poll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  const std::vector<float> seen = ProgressUntilDone(load);
   ASSERT_TRUE(load->Result()) << load->Error();
   const auto& assets = *load->Result();
   ASSERT_EQ(assets.size(), 4u);
@@ -215,14 +221,9 @@ TEST_F(ContentArchiveTest, LoadingWantedTypesReadsOnlyTheFirstEntryOfEach) {
   ASSERT_TRUE(archive) << error;
   EXPECT_FALSE(archive->LoadAll(error)) << "every entry, the broken ones included";
 
-  std::vector<float> seen;
   auto load = archive->LoadAllAsync(
       {}, {engine::WantedAsset::Of<engine::ClipAsset>(), engine::WantedAsset::Of<engine::TextAsset>()});
-  while (!load->IsDone()) {
-    seen.push_back(load->Progress());
-    engine::BackgroundLoads::Poll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  const std::vector<float> seen = ProgressUntilDone(load);
   ASSERT_TRUE(load->Result()) << load->Error();
   const auto& assets = *load->Result();
   ASSERT_EQ(assets.size(), 2u);
