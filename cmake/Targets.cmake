@@ -8,9 +8,11 @@ function(ph_warnings target)
   endif()
 endfunction()
 
-# ph_unity(target): with PH_UNITY, compiles the target's sources in unity batches (see the top CMakeLists.txt).
+# ph_unity(target [ALWAYS]): with PH_UNITY (or ALWAYS), compiles the target's sources in unity batches (see
+# the top CMakeLists.txt).
 function(ph_unity target)
-  if(NOT PH_UNITY)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "ALWAYS" "" "")
+  if(NOT PH_UNITY AND NOT arg_ALWAYS)
     return()
   endif()
   # One batch per folder: a file added to one folder never reshuffles the batches of the others.
@@ -25,9 +27,10 @@ function(ph_unity target)
       set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
     endif()
   endforeach()
-  # GCC reads a .cpp included into a batch as a header and flags its file-local types, falsely here.
+  # GCC reads a .cpp included into a batch as a header and flags its file-local types, falsely here; and
+  # GCC 12 at -O3 sees impossible lengths in std::string copies inlined across a batch.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage -Wno-stringop-overflow -Wno-array-bounds)
   endif()
 endfunction()
 
@@ -53,6 +56,26 @@ function(ph_layer name)
   endif()
 endfunction()
 
+# ph_test_headers(target [REUSE_FROM owner]): with PH_PCH, the headers nearly every test unit parses (GoogleTest,
+# gmock, json, glm, the standard library) come precompiled; every test program reuses the one the test
+# support library builds, as they compile with the same flags. Only the test programs: the libraries' files
+# must go on including what they use.
+function(ph_test_headers target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "REUSE_FROM" "")
+  if(NOT PH_PCH)
+    return()
+  endif()
+  if(arg_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${arg_REUSE_FROM})
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+    <glm/vec2.hpp> <glm/vec3.hpp> <glm/vec4.hpp> <glm/mat4x4.hpp> <glm/gtc/quaternion.hpp>
+    <algorithm> <array> <chrono> <cmath> <cstdint> <cstdlib> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <span> <sstream> <string> <string_view> <thread> <unordered_map> <vector>)
+endfunction()
+
 # ph_tests(folder library): tests/<folder>/**.cpp as one GoogleTest executable, registered with CTest.
 function(ph_tests folder library)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -64,16 +87,19 @@ function(ph_tests folder library)
     file(GLOB support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/common/*.cpp)
     add_library(ph_test_support STATIC ${support})
     ph_warnings(ph_test_support)
-    ph_unity(ph_test_support)
+    ph_unity(ph_test_support ALWAYS)
     target_compile_options(ph_test_support PRIVATE ${PH_TEST_FLAGS})
     target_include_directories(ph_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(ph_test_support PUBLIC ph_third_party)
+    # GoogleTest's definitions too: the test programs reuse this library's precompiled headers.
+    target_link_libraries(ph_test_support PUBLIC ph_third_party PRIVATE GTest::gtest GTest::gmock)
+    ph_test_headers(ph_test_support)
   endif()
   set(target test_${folder})
   add_executable(${target} ${sources})
   ph_warnings(${target})
-  ph_unity(${target})
+  ph_unity(${target} ALWAYS)
   target_compile_options(${target} PRIVATE ${PH_TEST_FLAGS})
+  ph_test_headers(${target} REUSE_FROM ph_test_support)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${library} ph_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
