@@ -206,6 +206,7 @@ std::variant<MidiFile, std::string> MidiFile::Read(const std::filesystem::path& 
 }
 
 double MidiFile::Seconds(std::uint64_t tick) const {
+  if (_tempo.empty()) return 0;  // a file that was never read
   const auto after = std::upper_bound(_tempo.begin(), _tempo.end(), tick,
                                       [](std::uint64_t t, const TempoSpan& span) { return t < span.fromTick; });
   const TempoSpan& span = *std::prev(after);
