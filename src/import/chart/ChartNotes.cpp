@@ -59,8 +59,7 @@ std::variant<const MidiFile::Track*, std::string> GuitarTrack(const MidiFile& mi
     ++withFrets;
   }
   if (withFrets == 0) return std::string("no track holds guitar notes");
-  if (withFrets > 1)
-    return std::to_string(withFrets) + " tracks hold guitar notes and none is named PART GUITAR";
+  if (withFrets > 1) return std::to_string(withFrets) + " tracks hold guitar notes and none is named PART GUITAR";
   return found;
 }
 

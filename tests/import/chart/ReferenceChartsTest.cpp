@@ -66,7 +66,8 @@ std::string BeatMapText(const ChartSong& song) {
   }
   const double last = song.notes.back();
   return Number(60 / beat) + "|0|" + Number(last + 2) + "|" + song.title + "|" + song.artist +
-         "|Tile#timestamp,action,colorChange,dropBeat#" + tiles + "&Switch#timestamp,type#" + switches + "&Decor#timestamp,side#" + decor +
+         "|Tile#timestamp,action,colorChange,dropBeat#" + tiles + "&Switch#timestamp,type#" + switches +
+         "&Decor#timestamp,side#" + decor +
          "&Song Range#timestamp,scaleVolume,startBeginLength,length,endStopLength#0.5,1,0.5," + Number(last) + ",2";
 }
 
@@ -100,7 +101,8 @@ TEST_F(ReferenceChartsTest, EveryDifficultyReadsAndItsTilesLieOnChartNotes) {
       // Through the beat-map text into a level, then against the chart's raw note-ons.
       const std::string text = BeatMapText(song);
       ASSERT_THAT(Levels::BeatMapCheck::Problems(text), ::testing::IsEmpty()) << folder;
-      const Levels::HopMusicData level(std::make_shared<const Levels::OnsetRawData>(*Levels::OnsetRawData::FromText(text)));
+      const Levels::HopMusicData level(
+          std::make_shared<const Levels::OnsetRawData>(*Levels::OnsetRawData::FromText(text)));
       const auto chart = FretNoteTimes(file, guitar, difficulty);
       int near = 0, tiles = 0;
       for (const auto& tile : level.DataTiles()) {
@@ -144,12 +146,13 @@ TEST_F(ReferenceChartsTest, ThePerfectBotFinishesEveryChartAllPerfectAtEveryFram
     std::ofstream(assets / "Music" / (id + ".txt")) << BeatMapText(song);
     fs::create_symlink(silence, assets / "Music" / (id + ".wav"));
     std::ofstream(assets / "Songs" / (id + ".json"))
-        << nlohmann::json{{"assetID", id}, {"songName", song.title}, {"author", song.artist}, {"musicKind", "More"},
-                          {"isSpecialSong", false}, {"isBuiltin", true}, {"urlPathFullSong", ""}, {"urlPathDemo", ""}}
+        << nlohmann::json{{"assetID", id},         {"songName", song.title}, {"author", song.artist},
+                          {"musicKind", "More"},   {"isSpecialSong", false}, {"isBuiltin", true},
+                          {"urlPathFullSong", ""}, {"urlPathDemo", ""}}
                .dump();
     for (int fps : {30, 60, 144})
-      runs.push_back({"--song", id, "--fps", std::to_string(fps), "--seed", std::to_string(seed++), "--assets",
-                      assets.string()});
+      runs.push_back(
+          {"--song", id, "--fps", std::to_string(fps), "--seed", std::to_string(seed++), "--assets", assets.string()});
   }
   // Six at a time, each worker taking the next run as it is done: each run is one process on its own core.
   std::vector<testing_process::Outcome> outcomes(runs.size());
