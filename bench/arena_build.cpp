@@ -16,35 +16,15 @@
 #include "gameplay/main/GameplayController.h"
 #include "levels/OnsetRawData.h"
 #include "scenes/ArenaTemplate.h"
+#include "support/SyntheticLevel.h"
 #include "toolkit/random/Random.h"
 
 namespace {
 
-// 1,500 tiles at 150 BPM, a beat or half a beat apart, with switches, decorations, colour changes,
-// drops, highlights and moving tiles sprinkled as a shipped song has them.
-std::string LongLevel() {
-  std::string tiles, switches, decors;
-  float t = 0.4f;
-  for (int i = 0; i < 1500; ++i) {
-    const int colour = i % 40 == 20 ? 1 : 0;
-    const int drop = i % 64 == 32 ? 1 : 0;
-    const int move = i % 50 == 25 ? 1 : 0;
-    tiles += (i ? "," : "") + std::to_string(t) + "," + std::to_string(move) + "," + std::to_string(colour) + "," +
-             std::to_string(drop);
-    if (i % 4 == 2) switches += (switches.empty() ? "" : ",") + std::to_string(t) + "," + std::to_string(i % 3);
-    if (i % 6 == 0) decors += (decors.empty() ? "" : ",") + std::to_string(t) + "," + std::to_string(i % 2);
-    t += i % 3 == 0 ? 0.2f : 0.4f;
-  }
-  return "150|1|" + std::to_string(t + 5) + "|Long|Bench|Tile#timestamp,action,colorChange,dropBeat#" + tiles +
-         "&Switch#timestamp,type#" + switches + "&Decor#timestamp,side#" + decors +
-         "&High Light Range#timestamp,length#60,20,300,30&Song Range#timestamp,scaleVolume,startBeginLength,length,"
-         "endStopLength#0.4,1,0.4," + std::to_string(t - 1) + ",1";
-}
-
 void BM_ArenaBuild(benchmark::State& state) {
   engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
   const auto raw = std::make_shared<const Ryzo::Scripts::Levels::OnsetRawData>(
-      *Ryzo::Scripts::Levels::OnsetRawData::FromText(LongLevel()));
+      *Ryzo::Scripts::Levels::OnsetRawData::FromText(bench::SyntheticLevel(1500)));
   const auto clip = engine::AudioClip::FromSamples("silence", 48000, 1, std::vector<std::int16_t>(48000, 0));
   const auto theme = static_cast<Ryzo::Scripts::Manager::MapType>(state.range(0));
   const auto prefab = Ryzo::Scripts::Scenes::ArenaTemplate(theme);
