@@ -1,8 +1,10 @@
 // Building the arena of a 1,500-tile level: the level from its beat map, the lateral layout, and every
 // tile and decoration object of the theme's templates, up to the run waiting for its first touch.
-// Budget 20 ms.
+// Budget 20 ms. The first build of the process, before any memory pool or cache is warm (what a player's
+// first run costs), is reported on its own as cold_ms; run one theme alone to read it for that theme.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -32,10 +34,13 @@ void BM_ArenaBuild(benchmark::State& state) {
   // The arena's music plays on this null output rather than opening one per arena.
   const auto audio = engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Null});
   Vel_Package::Random::Seed(5);
+  static double coldMs = 0;  // the process's first build, kept across the library's repeated runs
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     auto* built = Ryzo::Scripts::Gameplay::Main::GameplayController::BuildArena(prefab, {.clip = clip, .rawData = raw},
                                                                                nullptr);
     state.PauseTiming();
+    if (coldMs == 0) coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!built) {
       state.SkipWithError("the arena was refused");
       return;
@@ -45,6 +50,7 @@ void BM_ArenaBuild(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 1500);
+  state.counters["cold_ms"] = coldMs;
 }
 BENCHMARK(BM_ArenaBuild)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
