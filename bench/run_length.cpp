@@ -42,8 +42,9 @@ void BM_RunFrameBySongLength(benchmark::State& state) {
   std::vector<double> frames;
   for (auto _ : state) {
     engine::Application app;
-    const auto audio = engine::AudioSystem::Open(
-        {.device = engine::AudioDeviceKind::Null, .clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); }});
+    const auto audio = engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Null, .clock = [] {
+                                                    return engine::Time::realtimeSinceStartupAsDouble();
+                                                  }});
     const auto poll = engine::Application::AddPollHook([&audio] { audio->Update(); });
     Vel_Package::Random::Seed(5);
     auto* built = GameplayController::BuildArena(prefab, {.clip = clip, .rawData = raw}, nullptr);
@@ -53,8 +54,8 @@ void BM_RunFrameBySongLength(benchmark::State& state) {
       return;
     }
     engine::SceneObject::Create("Autoplay Bot")
-        .AddComponent<Ryzo::Scripts::Gameplay::Bot::AutoplayBot>(engine::Ref(built), Ryzo::Scripts::Gameplay::Bot::BotMode{},
-                                                                 7);
+        .AddComponent<Ryzo::Scripts::Gameplay::Bot::AutoplayBot>(engine::Ref(built),
+                                                                 Ryzo::Scripts::Gameplay::Bot::BotMode{}, 7);
     for (int frame = 0; frame < kPlayedSeconds * 60; ++frame) {
       const auto start = std::chrono::steady_clock::now();
       app.Step(1.0 / 60);

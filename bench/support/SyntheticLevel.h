@@ -22,7 +22,8 @@ inline std::string SyntheticLevel(int tiles) {
   return "150|1|" + std::to_string(t + 5) + "|Long|Bench|Tile#timestamp,action,colorChange,dropBeat#" + tileList +
          "&Switch#timestamp,type#" + switches + "&Decor#timestamp,side#" + decors +
          "&High Light Range#timestamp,length#60,20,300,30&Song Range#timestamp,scaleVolume,startBeginLength,length,"
-         "endStopLength#0.4,1,0.4," + std::to_string(t - 1) + ",1";
+         "endStopLength#0.4,1,0.4," +
+         std::to_string(t - 1) + ",1";
 }
 
 }  // namespace bench

@@ -53,7 +53,8 @@ TEST(ViewWindowTest, LeavesEveryEntryAsAWholeWalkWould) {
   // Forward in uneven steps, a revive back to 3 s, a jump past many entries, then on to the end.
   const float clock[] = {0, 0.5f, 1, 2.5f, 3, 4.2f, 6, 3, 3.5f, 9.9f, 10, 12, 19, 25};
   for (float t : clock) {
-    window.Visit(windowed, t, [](const WindowEntry& e) { return e.state; }, [t](WindowEntry& e) { StepEntry(e, t); });
+    window.Visit(
+        windowed, t, [](const WindowEntry& e) { return e.state; }, [t](WindowEntry& e) { StepEntry(e, t); });
     for (const auto& entry : whole) StepEntry(*entry, t);
     for (std::size_t i = 0; i < whole.size(); ++i) {
       EXPECT_EQ(windowed[i]->state, whole[i]->state) << "entry " << i << " at " << t;
@@ -78,7 +79,8 @@ TEST(ViewWindowTest, EntriesAddedAfterAStepAreSeen) {
   ViewWindow<WindowEntry> window;
   add(10);
   auto visit = [&](float t) {
-    window.Visit(entries, t, [](const WindowEntry& e) { return e.state; }, [t](WindowEntry& e) { StepEntry(e, t); });
+    window.Visit(
+        entries, t, [](const WindowEntry& e) { return e.state; }, [t](WindowEntry& e) { StepEntry(e, t); });
   };
   visit(1);
   const auto later = add(2);

@@ -42,8 +42,10 @@ struct PhaseProbe : T {
 
 template <class T>
 constexpr std::uint8_t PhaseWorkOf() {
-  if constexpr (std::is_final_v<T>) return kAllPhaseWork;
-  else return PhaseProbe<T>::Work();
+  if constexpr (std::is_final_v<T>)
+    return kAllPhaseWork;
+  else
+    return PhaseProbe<T>::Work();
 }
 
 }  // namespace engine::detail
