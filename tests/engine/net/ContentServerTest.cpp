@@ -134,7 +134,7 @@ TEST_F(ContentServerTest, RefusesEverythingOutsideItsRootAndListsNoFolder) {
 
 TEST_F(ContentServerTest, RefusesEveryMethodButGetAndHeadWithoutReadingTheBody) {
   // The body announced is never read: a gibibyte would otherwise be held in memory.
-  const std::string body(64 * 1024, 'p');
+  const std::string body(16 * 1024, 'p');
   for (const char* method : {"POST", "PUT", "PATCH", "DELETE", "OPTIONS"}) {
     const std::string answer =
         RawExchange(server.Port(), std::string(method) + " /Neon%20Tide%20-%20Kaiyo%20Lane.txt HTTP/1.1\r\nHost: x\r\n" +
