@@ -162,11 +162,11 @@ bool ContentServer::Start(std::string& error) {
   }
   _server = std::make_unique<httplib::Server>();
   // httplib's default SO_REUSEPORT would let a second server share the port and take half the requests.
-  int listener = -1;
-  _server->set_socket_options([&listener](int sock) {
+  auto listener = std::make_shared<int>(-1);
+  _server->set_socket_options([listener](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    listener = sock;
+    *listener = sock;
   });
   // One request per connection: an idle keep-alive client would otherwise hold up Stop() for seconds.
   _server->set_keep_alive_max_count(1);
@@ -196,7 +196,7 @@ bool ContentServer::Start(std::string& error) {
   }
   // httplib listens with a backlog of 5: a burst of clients would overflow it and wait a second each for
   // the kernel's retry. Listening again on the bound socket only lengthens the queue.
-  if (listener >= 0) ::listen(listener, SOMAXCONN);
+  if (*listener >= 0) ::listen(*listener, SOMAXCONN);
   _thread = std::thread([server = _server.get()] { server->listen_after_bind(); });
   // stop() only reaches a server that is already running; wait so a quick Stop() cannot be lost.
   for (int i = 0; i < 5000 && !_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
