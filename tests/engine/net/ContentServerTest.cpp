@@ -88,8 +88,8 @@ class ContentServerTest : public ::testing::Test {
                                       std::lock_guard lock(logMutex);
                                       log.push_back(line);
                                     },
-                                .readTimeoutSeconds = 0.5f,
-                                .writeTimeoutSeconds = 0.5f}};
+                                .readTimeoutSeconds = 1,
+                                .writeTimeoutSeconds = 1}};
 };
 
 TEST_F(ContentServerTest, ServesFilesWhoseNamesHoldBlanks) {
