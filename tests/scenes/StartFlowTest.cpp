@@ -65,6 +65,7 @@ class StartFlowTest : public ::testing::Test {
   ~StartFlowTest() override {
     engine::Reachability::SetOverride(std::nullopt);
     FuncContentArchive::SetDownloadLimits({});
+    Ryzo::Scripts::Audio::SongList::SetContentBaseURL(std::string(Ryzo::Scripts::Audio::SongList::kDefaultContentBaseURL));
     Vel_Package::ScreenShown().RemoveAllListeners();
     Vel_Package::ScreenHidden().RemoveAllListeners();
     engine::Application::RemovePollHook(audioHook);
@@ -139,6 +140,8 @@ TEST_F(StartFlowTest, ALaterLaunchLoadsNoRunAndShowsTheMenuOnceItIsThere) {
 
 TEST_F(StartFlowTest, AFailedDownloadSaysTheServerIsAtFaultAndReturnsToTheLastConfirmedSong) {
   GamePref::SetFirstPlay(false);
+  // Where no server answers; the catalogue takes the address as it is built, at start.
+  Ryzo::Scripts::Audio::SongList::SetContentBaseURL("http://127.0.0.1:9/");
   engine::SceneManager::LoadScene(Scenes::kStartScene);
   ASSERT_TRUE(RunUntil(MenuLoaded, 5));
   const std::string confirmed = GamePref::PlayingSongID();
