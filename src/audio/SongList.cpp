@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/ImportedSongs.h"
 #include "audio/SongID.h"
 #include "engine/core/Log.h"
 #include "engine/math/PlatformRandom.h"
@@ -35,7 +36,7 @@ void SongList::Initialize() {
     if (!SongID::Check(authored.AssetID(), authored.sourceFile.empty() ? "a song description" : authored.sourceFile))
       continue;
     SongDescription description = authored;
-    if (!description.IsBuiltin() && description.URLPathFullSong().empty() && description.URLPathDemo().empty()) {
+    if (!description.IsBuiltin() && !description.IsImported() && description.URLPathFullSong().empty() && description.URLPathDemo().empty()) {
       description.SetupPathURL(ContentBaseURL());
     }
     auto song = std::make_shared<SongInfo>();
@@ -71,6 +72,7 @@ void SongList::GetListSongDescriptions() {
     loaded.asset.sourceFile = loaded.path;
     songDescriptions.push_back(std::move(loaded.asset));
   }
+  for (SongDescription& imported : ImportedSongs::Descriptions()) songDescriptions.push_back(std::move(imported));
 }
 
 const std::string& SongList::ContentBaseURL() { return State().contentBaseURL; }

@@ -33,7 +33,8 @@ class SongList : public Vel_Package::VelMonoSingleton<SongList> {
   static std::shared_ptr<SongInfo> GetSongWithAssetID(std::string_view assetID);
   // A uniformly drawn song other than the one named by PlayingSongID; null with fewer than two songs.
   static std::shared_ptr<SongInfo> GetRandomSong();
-  // Every description under "Songs/" of the built-in resources, in path order, into songDescriptions.
+  // Every description under "Songs/" of the built-in resources, in path order, then those of the
+  // player's imported songs (ImportedSongs), into songDescriptions.
   void GetListSongDescriptions();
 
   // The server folder that downloadable songs without addresses are fetched from; ends with "/".
