@@ -41,9 +41,10 @@ double TileGap(Difficulty difficulty) {
     case Difficulty::Hard:
       return 0.2;
     case Difficulty::Expert:
-      return 0.15;
+      // Not 0.15: at 30 frames per second even the perfect bot lands the odd tile of such runs off centre.
+      return 0.175;
   }
-  return 0.15;
+  return 0.175;
 }
 
 std::variant<const MidiFile::Track*, std::string> GuitarTrack(const MidiFile& midi) {

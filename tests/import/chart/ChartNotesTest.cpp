@@ -91,17 +91,19 @@ TEST(ChartNotes, TheGuitarTrackIsNamedOrTheOnlyOneWithFretNotes) {
 TEST(ChartNotes, ChordsAreOneNoteAndCloseNotesAreThinnedKeepingTheFirst) {
   // A strummed chord spreads over a few milliseconds; 8 ms apart are two notes.
   EXPECT_THAT(MergeChords(std::vector{1.0, 1.002, 1.004, 1.5, 1.508}), ElementsAre(1.0, 1.5, 1.508));
-  const std::vector notes = {0.0, 0.1, 0.15, 0.2, 0.45, 0.6, 1.0};
+  const std::vector notes = {0.0, 0.1, 0.18, 0.38, 0.6, 0.9, 1.3};
   const struct {
     Difficulty difficulty;
     std::vector<double> kept;
-  } cases[] = {{Difficulty::Expert, {0.0, 0.15, 0.45, 0.6, 1.0}},
-               {Difficulty::Hard, {0.0, 0.2, 0.45, 1.0}},
-               {Difficulty::Medium, {0.0, 0.45, 1.0}},
-               {Difficulty::Easy, {0.0, 0.45, 1.0}}};
+  } cases[] = {{Difficulty::Expert, {0.0, 0.18, 0.38, 0.6, 0.9, 1.3}},
+               {Difficulty::Hard, {0.0, 0.38, 0.6, 0.9, 1.3}},
+               {Difficulty::Medium, {0.0, 0.38, 0.9, 1.3}},
+               {Difficulty::Easy, {0.0, 0.6, 1.3}}};
   for (const auto& c : cases)
     EXPECT_THAT(ThinToGap(notes, TileGap(c.difficulty)), Pointwise(DoubleNear(1e-12), c.kept))
         << TileGap(c.difficulty);
+  // A spacing of exactly the gap, a hair short once ticks became seconds, still counts as far enough.
+  EXPECT_THAT(ThinToGap(std::vector{1.0, 1.2 - 1e-12}, 0.2), ElementsAre(1.0, 1.2 - 1e-12));
 }
 
 TEST(SongIni, ReadsTheSongSectionLeniently) {
