@@ -16,7 +16,7 @@ class ImportedSongs {
   static constexpr std::string_view kFolder = "My Music";
   static constexpr std::string_view kAudioStem = "song";
   static constexpr std::string_view kBeatMapFile = "beatmap.txt";
-  static constexpr std::string_view kDescriptionFile = "song.json";
+  static constexpr std::string_view kDescriptionFile = "description.json";
 
   // "<persistent data folder>/My Music", created on first use.
   static std::filesystem::path Folder();

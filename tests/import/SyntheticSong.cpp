@@ -1,0 +1,60 @@
+#include "import/SyntheticSong.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace Ryzo::Scripts::Import::Testing {
+
+std::vector<double> WriteSong(const std::filesystem::path& file, const SongSpec& spec) {
+  const auto frames = static_cast<std::size_t>(spec.seconds * spec.rate);
+  std::vector<float> samples(frames, 0.0f);
+  std::vector<double> notes;
+  const double beat = 60.0 / spec.bpm;
+  const double half = spec.seconds / 2;
+  for (double t = 0.5; t < spec.seconds - 0.5;) {
+    notes.push_back(t);
+    const bool second = spec.loudSecondHalf && t >= half;
+    const float level = second ? 0.8f : 0.2f;
+    const double pitch = 220.0 * (1 + static_cast<int>(notes.size()) % 3);
+    const auto start = static_cast<std::size_t>(t * spec.rate);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.15 * spec.rate) && start + i < frames; ++i) {
+      const double s = static_cast<double>(i) / spec.rate;
+      samples[start + i] += level * static_cast<float>(std::exp(-s / 0.04) * std::sin(2 * std::numbers::pi * pitch * s));
+    }
+    t += second ? beat / 2 : beat;
+  }
+  if (spec.silent) std::ranges::fill(samples, 0.0f);
+  SF_INFO info{.samplerate = spec.rate, .channels = 1,
+               .format = spec.format != 0 ? spec.format : SF_FORMAT_WAV | SF_FORMAT_PCM_16};
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  if (!out) throw std::runtime_error(std::string("cannot write the test song: ") + sf_strerror(nullptr));
+  if (!spec.title.empty()) sf_set_string(out, SF_STR_TITLE, spec.title.c_str());
+  if (!spec.artist.empty()) sf_set_string(out, SF_STR_ARTIST, spec.artist.c_str());
+  constexpr std::size_t kChunk = 8192;
+  for (std::size_t at = 0; at < frames; at += kChunk)
+    sf_writef_float(out, samples.data() + at, static_cast<sf_count_t>(std::min(kChunk, frames - at)));
+  sf_close(out);
+  return notes;
+}
+
+double FMeasure(const std::vector<double>& found, const std::vector<double>& truth, double tolerance) {
+  std::size_t i = 0, j = 0, hits = 0;
+  while (i < found.size() && j < truth.size()) {
+    if (std::fabs(found[i] - truth[j]) <= tolerance) {
+      ++hits, ++i, ++j;
+    } else if (found[i] < truth[j]) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+  if (hits == 0) return 0;
+  const double precision = static_cast<double>(hits) / static_cast<double>(found.size());
+  const double recall = static_cast<double>(hits) / static_cast<double>(truth.size());
+  return 2 * precision * recall / (precision + recall);
+}
+
+}  // namespace Ryzo::Scripts::Import::Testing
