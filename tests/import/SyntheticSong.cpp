@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -18,7 +19,7 @@ std::vector<double> WriteSong(const std::filesystem::path& file, const SongSpec&
     notes.push_back(t);
     const bool second = spec.loudSecondHalf && t >= half;
     const float level = second ? 0.8f : 0.2f;
-    const double pitch = 220.0 * (1 + static_cast<int>(notes.size()) % 3);
+    const double pitch = 220.0 * (1 + static_cast<int>(notes.size()) % 2);
     const auto start = static_cast<std::size_t>(t * spec.rate);
     for (std::size_t i = 0; i < static_cast<std::size_t>(0.15 * spec.rate) && start + i < frames; ++i) {
       const double s = static_cast<double>(i) / spec.rate;
@@ -38,23 +39,6 @@ std::vector<double> WriteSong(const std::filesystem::path& file, const SongSpec&
     sf_writef_float(out, samples.data() + at, static_cast<sf_count_t>(std::min(kChunk, frames - at)));
   sf_close(out);
   return notes;
-}
-
-double FMeasure(const std::vector<double>& found, const std::vector<double>& truth, double tolerance) {
-  std::size_t i = 0, j = 0, hits = 0;
-  while (i < found.size() && j < truth.size()) {
-    if (std::fabs(found[i] - truth[j]) <= tolerance) {
-      ++hits, ++i, ++j;
-    } else if (found[i] < truth[j]) {
-      ++i;
-    } else {
-      ++j;
-    }
-  }
-  if (hits == 0) return 0;
-  const double precision = static_cast<double>(hits) / static_cast<double>(found.size());
-  const double recall = static_cast<double>(hits) / static_cast<double>(truth.size());
-  return 2 * precision * recall / (precision + recall);
 }
 
 }  // namespace Ryzo::Scripts::Import::Testing

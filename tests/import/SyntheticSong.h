@@ -21,7 +21,4 @@ struct SongSpec {
 // Writes the song; returns the times of its notes, seconds.
 std::vector<double> WriteSong(const std::filesystem::path& file, const SongSpec& spec);
 
-// The F-measure of found against true times, a found time matching one true time within `tolerance`.
-double FMeasure(const std::vector<double>& found, const std::vector<double>& truth, double tolerance = 0.05);
-
 }  // namespace Ryzo::Scripts::Import::Testing
