@@ -47,6 +47,19 @@ void SongList::Initialize() {
   State().built = true;
 }
 
+bool SongList::AddSong(const SongDescription& description) {
+  if (!SongID::Check(description.AssetID(), "an added song")) return false;
+  auto song = std::make_shared<SongInfo>();
+  song->Initialize(description);
+  auto& songs = State().songs;
+  const auto same = std::ranges::find_if(songs, [&](const auto& s) { return s->AssetID() == description.AssetID(); });
+  if (same != songs.end())
+    *same = std::move(song);
+  else
+    songs.push_back(std::move(song));
+  return true;
+}
+
 std::shared_ptr<SongInfo> SongList::GetSongWithAssetID(std::string_view assetID) {
   for (const auto& song : State().songs)
     if (song->AssetID() == assetID) return song;
