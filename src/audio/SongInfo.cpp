@@ -112,7 +112,6 @@ void SongInfo::LoadDemoInResource(StatusCallback onStart, ProgressCallback onPro
 void SongInfo::LoadInResource(Version& version, StatusCallback onStart, ProgressCallback onProgress,
                               StatusCallback onFinish) {
   if (!IsOnDevice()) return;
-  auto& host = detail::MakeLoadHost(_songName);
   Call(onStart, kLoadingAudio);
   std::optional<std::filesystem::path> file;
   std::optional<engine::TextAsset> text;
@@ -120,15 +119,16 @@ void SongInfo::LoadInResource(Version& version, StatusCallback onStart, Progress
     file = ImportedSongs::AudioFile(_importedFolder);
     if (auto read = engine::Files::ReadText(_importedFolder / ImportedSongs::kBeatMapFile))
       text = engine::TextAsset{.name = std::string(ImportedSongs::kBeatMapFile), .text = std::move(*read)};
-    if (!file) Call(onFinish, kFileError);
   } else {
     text = engine::Resources::Load<engine::TextAsset>(version.resourcePath);
   }
   version.rawData = detail::ParseBeatMap(text ? &*text : nullptr);
+  // An imported folder that lost its audio has nothing to decode: say so rather than wait.
   if (_isImported && !file) {
-    host.Destroy();
+    Call(onFinish, kFileError);
     return;
   }
+  auto& host = detail::MakeLoadHost(_songName);
   host.StartCoroutine(LoadInResourceRoutine(shared_from_this(), version.resourcePath, std::move(file), &version.clip,
                                             std::move(onProgress), std::move(onFinish), host));
 }

@@ -93,12 +93,12 @@ std::variant<Level, std::string> FromChart(const fs::path& folder, Difficulty di
   if (auto* problem = std::get_if<std::string>(&mixed)) return *problem;
   Report(onProgress, 0.4);
   MixedStems& stems = std::get<MixedStems>(mixed);
-  Level level{.title = song.title.empty() ? folder.filename().string() : song.title, .artist = song.artist};
-  level.mixedAudio = {.rate = stems.rate, .channels = stems.channels, .samples = std::move(stems.samples)};
   if (song.notes.empty()) return std::string("its chart has no notes at that difficulty");
-  // FromAudio reads the track before the level takes it over.
-  const AudioTrack track = level.mixedAudio;
-  return FromAudio(track, std::move(song.notes), std::move(level), difficulty, onProgress);
+  AudioTrack track{.rate = stems.rate, .channels = stems.channels, .samples = std::move(stems.samples)};
+  Level level{.title = song.title.empty() ? folder.filename().string() : song.title, .artist = song.artist};
+  auto made = FromAudio(track, std::move(song.notes), std::move(level), difficulty, onProgress);
+  if (auto* done = std::get_if<Level>(&made)) done->mixedAudio = std::move(track);
+  return made;
 }
 
 std::optional<std::string> WriteFolder(const fs::path& folder, const Level& level, const std::string& assetID,

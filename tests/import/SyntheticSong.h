@@ -21,4 +21,8 @@ struct SongSpec {
 // Writes the song; returns the times of its notes, seconds.
 std::vector<double> WriteSong(const std::filesystem::path& file, const SongSpec& spec);
 
+// A Frets on Fire chart folder of the song: song.ini with its names, song.ogg, and notes.mid charting
+// every note on the first Hard fret (a "PART GUITAR" track at 120 beats a minute). Returns the notes.
+std::vector<double> WriteChartFolder(const std::filesystem::path& folder, const SongSpec& spec);
+
 }  // namespace Ryzo::Scripts::Import::Testing
