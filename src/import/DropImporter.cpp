@@ -41,8 +41,9 @@ void DropImporter::Drop(const std::filesystem::path& path) {
 
 void DropImporter::StartNext() {
   if (_waiting.empty()) {
-    std::string text = _imported > 0 ? "Imported " + std::to_string(_imported) + (_imported == 1 ? " song" : " songs")
-                                     : std::string("Nothing imported");
+    std::string text = _imported == 0   ? std::string("Nothing imported")
+                       : _imported == 1 ? "Imported " + _lastImported
+                                        : "Imported " + std::to_string(_imported) + " songs";
     if (!_refusals.empty()) text += "\n" + _refusals.back();
     Show(text, 1.0f);
     _outcomeLeft = outcomeSeconds;
