@@ -52,8 +52,11 @@ std::variant<std::vector<double>, std::string> BeatMapTiles(const fs::path& path
 }
 
 Json ScoreJson(const OnsetScore& score) {
-  return {{"f", score.fMeasure}, {"precision", score.precision}, {"recall", score.recall},
-          {"matched", score.matched}, {"onsets", score.onsets}};
+  return {{"f", score.fMeasure},
+          {"precision", score.precision},
+          {"recall", score.recall},
+          {"matched", score.matched},
+          {"onsets", score.onsets}};
 }
 
 std::string Cell(const std::optional<OnsetScore>& score) {
@@ -84,8 +87,11 @@ int RunChartScore(std::span<const std::string> args) {
     const OnsetScore stock = ScoreOnsets(StockOnsets(std::get<MixedStems>(mix)), reference);
     stockSum += stock.fMeasure;
 
-    Json entry{{"song", song.title}, {"folder", folder.string()}, {"notes", reference.size()},
-               {"stock", ScoreJson(stock)}, {"map", nullptr}};
+    Json entry{{"song", song.title},
+               {"folder", folder.string()},
+               {"notes", reference.size()},
+               {"stock", ScoreJson(stock)},
+               {"map", nullptr}};
     std::optional<OnsetScore> mapScore;
     const fs::path name = folder.has_filename() ? folder.filename() : folder.parent_path().filename();
     if (maps && fs::is_regular_file(fs::path(*maps) / (name.string() + ".txt"))) {

@@ -321,12 +321,14 @@ TEST(Layout, CrossingPatternsLieOnlyOnOneBeatSpacings) {
   } cases[] = {
       {"mixed spacings", Repeated({0.166f, 1.334f, 0.166f, 0.5f}, 8), false},
       {"steady beats", Repeated({0.5f}, 30), true},
-      {"steady beats after a mixed stretch", [] {
+      {"steady beats after a mixed stretch",
+       [] {
          auto spacings = Repeated({0.166f, 1.334f, 0.166f, 0.5f}, 3);
          const auto steady = Repeated({0.5f}, 20);
          spacings.insert(spacings.end(), steady.begin(), steady.end());
          return spacings;
-       }(), true},
+       }(),
+       true},
   };
   for (const auto& c : cases) {
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {

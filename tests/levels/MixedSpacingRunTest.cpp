@@ -38,11 +38,15 @@ class MixedSpacingRunTest : public ::testing::Test {
         << "120|0|" << t + 2 << "|Mixed Spacings|Test|Tile#timestamp,action,colorChange,dropBeat#" << tiles
         << "&Switch#timestamp,type#" << switches << "&Decor#timestamp,side#1,0,2,1"
         << "&Song Range#timestamp,scaleVolume,startBeginLength,length,endStopLength#0.5,1,0.5," << t << ",2";
-    std::ofstream(assets / "Songs" / "Mixed Spacings.json")
-        << nlohmann::json{{"assetID", "Mixed Spacings"}, {"songName", "Mixed Spacings"}, {"author", "Test"},
-                          {"musicKind", "More"}, {"isSpecialSong", false}, {"isBuiltin", true},
-                          {"urlPathFullSong", ""}, {"urlPathDemo", ""}}
-               .dump();
+    std::ofstream(assets / "Songs" / "Mixed Spacings.json") << nlohmann::json{
+        {"assetID", "Mixed Spacings"},
+        {"songName", "Mixed Spacings"},
+        {"author", "Test"},
+        {"musicKind", "More"},
+        {"isSpecialSong", false},
+        {"isBuiltin", true},
+        {"urlPathFullSong", ""},
+        {"urlPathDemo", ""}}.dump();
     // Silence as long as the run.
     SF_INFO info{.samplerate = 8000, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
     SNDFILE* file = sf_open((assets / "Music" / "Mixed Spacings.ogg").c_str(), SFM_WRITE, &info);
@@ -58,8 +62,8 @@ class MixedSpacingRunTest : public ::testing::Test {
 
 TEST_F(MixedSpacingRunTest, ThePerfectBotLandsEveryTileInTheCentreAtThirtyFramesPerSecond) {
   for (int seed = 1; seed <= 6; ++seed) {
-    const auto run = testing_process::RunCommand(
-        "simulate", {"--song", "Mixed Spacings", "--fps", "30", "--seed", std::to_string(seed), "--assets", assets.string()});
+    const auto run = testing_process::RunCommand("simulate", {"--song", "Mixed Spacings", "--fps", "30", "--seed",
+                                                              std::to_string(seed), "--assets", assets.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto result = nlohmann::json::parse(run.out);
     EXPECT_EQ(result["state"], "finished") << "seed " << seed << ": " << run.out;

@@ -1,6 +1,7 @@
 #include "import/chart/ChartNotes.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "import/chart/ChartFolder.h"
 
@@ -10,42 +11,26 @@ namespace {
 constexpr double kChordSeconds = 0.005;  // charts write chords on one tick; hand-played files spread them
 constexpr int kFretCount = 5;
 
+struct DifficultyPart {
+  int lowestKey;      // the first of its five fret keys
+  double gapSeconds;  // the least time between two of its tiles
+};
+// By Difficulty. Expert's gap is not 0.15 s: at 30 frames per second even the perfect bot landed the odd
+// tile of such runs off centre.
+constexpr DifficultyPart kParts[] = {{60, 0.4}, {72, 0.3}, {84, 0.2}, {96, 0.175}};
+
+const DifficultyPart& Part(Difficulty difficulty) { return kParts[static_cast<int>(difficulty)]; }
+
 bool IsFretKey(int key) {
-  for (Difficulty d : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard, Difficulty::Expert})
-    if (key >= LowestKey(d) && key < LowestKey(d) + kFretCount) return true;
-  return false;
+  return std::any_of(std::begin(kParts), std::end(kParts),
+                     [key](const auto& part) { return key >= part.lowestKey && key < part.lowestKey + kFretCount; });
 }
 
 }  // namespace
 
-int LowestKey(Difficulty difficulty) {
-  switch (difficulty) {
-    case Difficulty::Easy:
-      return 60;
-    case Difficulty::Medium:
-      return 72;
-    case Difficulty::Hard:
-      return 84;
-    case Difficulty::Expert:
-      return 96;
-  }
-  return 96;
-}
+int LowestKey(Difficulty difficulty) { return Part(difficulty).lowestKey; }
 
-double TileGap(Difficulty difficulty) {
-  switch (difficulty) {
-    case Difficulty::Easy:
-      return 0.4;
-    case Difficulty::Medium:
-      return 0.3;
-    case Difficulty::Hard:
-      return 0.2;
-    case Difficulty::Expert:
-      // Not 0.15: at 30 frames per second even the perfect bot lands the odd tile of such runs off centre.
-      return 0.175;
-  }
-  return 0.175;
-}
+double TileGap(Difficulty difficulty) { return Part(difficulty).gapSeconds; }
 
 std::variant<const MidiFile::Track*, std::string> GuitarTrack(const MidiFile& midi) {
   for (const auto& track : midi.Tracks())
@@ -59,8 +44,7 @@ std::variant<const MidiFile::Track*, std::string> GuitarTrack(const MidiFile& mi
     ++withFrets;
   }
   if (withFrets == 0) return std::string("no track holds guitar notes");
-  if (withFrets > 1)
-    return std::to_string(withFrets) + " tracks hold guitar notes and none is named PART GUITAR";
+  if (withFrets > 1) return std::to_string(withFrets) + " tracks hold guitar notes and none is named PART GUITAR";
   return found;
 }
 

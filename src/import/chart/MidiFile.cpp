@@ -107,7 +107,8 @@ std::optional<std::string> ReadTrack(ByteReader in, int number, MidiFile::Track&
     }
     if (status == 0xF0 || status == 0xF7) {
       const auto length = in.VarLength();
-      if (!length || !in.Take(*length)) return At(number, eventStart, "system-exclusive event runs past the end of the track");
+      if (!length || !in.Take(*length))
+        return At(number, eventStart, "system-exclusive event runs past the end of the track");
       running = 0;
       continue;
     }
@@ -138,8 +139,7 @@ std::variant<MidiFile, std::string> MidiFile::Parse(std::span<const std::uint8_t
   const auto header = in.Take(*headerLength);
   if (!header) return std::string("MIDI header runs past the end of the file");
   ByteReader fields(*header);
-  const std::uint32_t format = *fields.BigEndian(2), trackCount = *fields.BigEndian(2),
-                      division = *fields.BigEndian(2);
+  const std::uint32_t format = *fields.BigEndian(2), trackCount = *fields.BigEndian(2), division = *fields.BigEndian(2);
   if (format > 2) return "unknown MIDI format " + std::to_string(format);
   if (format == 2) return std::string("MIDI format 2 (independent sequences) holds no single song");
   if (trackCount == 0) return std::string("MIDI file has no tracks");
@@ -165,8 +165,7 @@ std::variant<MidiFile, std::string> MidiFile::Parse(std::span<const std::uint8_t
     const int number = static_cast<int>(file._tracks.size()) + 1;
     const auto chunkTag = in.Take(4);
     const auto length = chunkTag ? in.BigEndian(4) : std::nullopt;
-    if (!length)
-      return "file ends before track " + std::to_string(number) + " of " + std::to_string(trackCount);
+    if (!length) return "file ends before track " + std::to_string(number) + " of " + std::to_string(trackCount);
     const std::size_t bodyStart = in.Offset();
     const auto body = in.Take(*length);
     if (!body) return "track " + std::to_string(number) + " runs past the end of the file";
@@ -206,6 +205,7 @@ std::variant<MidiFile, std::string> MidiFile::Read(const std::filesystem::path& 
 }
 
 double MidiFile::Seconds(std::uint64_t tick) const {
+  if (_tempo.empty()) return 0;  // a file that was never read
   const auto after = std::upper_bound(_tempo.begin(), _tempo.end(), tick,
                                       [](std::uint64_t t, const TempoSpan& span) { return t < span.fromTick; });
   const TempoSpan& span = *std::prev(after);

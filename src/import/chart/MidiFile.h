@@ -20,7 +20,7 @@ class MidiFile {
     int velocity = 0;        // 1 to 127 (a note-on of velocity 0 is a note-off and is not kept)
   };
   struct Track {
-    std::string name;  // the first track-name meta event, empty without one
+    std::string name;             // the first track-name meta event, empty without one
     std::vector<NoteOn> noteOns;  // in file order, so by tick
   };
 

@@ -13,7 +13,6 @@ struct OnsetScore {
 };
 
 // Both lists sorted, seconds; windowSeconds is the largest distance that still counts as a match.
-OnsetScore ScoreOnsets(std::span<const double> onsets, std::span<const double> references,
-                       double windowSeconds = 0.05);
+OnsetScore ScoreOnsets(std::span<const double> onsets, std::span<const double> references, double windowSeconds = 0.05);
 
 }  // namespace Ryzo::Scripts::Import

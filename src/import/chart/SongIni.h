@@ -8,8 +8,8 @@
 namespace Ryzo::Scripts::Import {
 
 struct SongIni {
-  std::string title;      // "name", or "title" when there is no name; empty when neither is given
-  std::string artist;     // empty when not given
+  std::string title;        // "name", or "title" when there is no name; empty when neither is given
+  std::string artist;       // empty when not given
   double delaySeconds = 0;  // song.ini gives milliseconds; an unreadable value counts as none
 
   static SongIni Parse(std::string_view text);

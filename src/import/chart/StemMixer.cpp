@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "import/chart/ChartFolder.h"
 
@@ -14,44 +15,49 @@ struct CloseSndFile {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
-struct Stem {
-  std::vector<float> samples;  // interleaved
-  int rate = 0;
-  int channels = 0;
-};
+// Adds `frames` frames of `in` (interleaved, `inChannels`) into the mix from frame `at`, growing it as needed.
+void AddInto(MixedStems& mix, std::size_t at, const float* in, std::size_t frames, int inChannels) {
+  const auto channels = static_cast<std::size_t>(mix.channels);
+  if (mix.samples.size() < (at + frames) * channels) mix.samples.resize((at + frames) * channels, 0.0f);
+  float* out = mix.samples.data() + at * channels;
+  for (std::size_t f = 0; f < frames; ++f, in += inChannels, out += channels) {
+    if (channels == 1) {
+      out[0] += inChannels == 1 ? in[0] : 0.5f * (in[0] + in[1]);
+    } else {
+      out[0] += in[0];
+      out[1] += inChannels == 1 ? in[0] : in[1];
+    }
+  }
+}
 
-std::variant<Stem, std::string> Decode(const std::filesystem::path& path) {
+// Decodes one stem into the mix block by block, so no stem is ever held whole beside it.
+std::optional<std::string> AddStem(MixedStems& mix, const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
   SF_INFO info{};
   std::unique_ptr<SNDFILE, CloseSndFile> file(sf_open(path.c_str(), SFM_READ, &info));
-  const std::string name = path.filename().string();
   if (!file) return name + ": " + sf_strerror(nullptr);
   if (info.channels < 1 || info.samplerate < 1) return name + ": no audio channels";
-  Stem stem{.rate = info.samplerate, .channels = info.channels};
+  if (mix.rate == 0) {
+    mix.rate = info.samplerate;
+    mix.channels = std::min(info.channels, 2);
+  } else if (info.samplerate != mix.rate) {
+    return name + " plays at " + std::to_string(info.samplerate) + " Hz, the song at " + std::to_string(mix.rate) +
+           " Hz";
+  }
+  // The header's length, where it gives one, spares the mix its regrowth.
+  if (info.frames > 0)
+    mix.samples.reserve(std::max(mix.samples.size(), static_cast<std::size_t>(info.frames) * mix.channels));
   constexpr sf_count_t kBlockFrames = 16384;
   std::vector<float> block(static_cast<std::size_t>(kBlockFrames * info.channels));
+  std::size_t at = 0;
   while (true) {
     const sf_count_t frames = sf_readf_float(file.get(), block.data(), kBlockFrames);
     if (frames <= 0) break;
-    stem.samples.insert(stem.samples.end(), block.begin(), block.begin() + frames * info.channels);
+    AddInto(mix, at, block.data(), static_cast<std::size_t>(frames), info.channels);
+    at += static_cast<std::size_t>(frames);
   }
   if (sf_error(file.get()) != SF_ERR_NO_ERROR) return name + ": " + sf_strerror(file.get());
-  return stem;
-}
-
-// Adds `stem` into `mix` (frames of `channels`), growing the mix to the stem's length.
-void AddInto(std::vector<float>& mix, int channels, const Stem& stem) {
-  const std::size_t frames = stem.samples.size() / static_cast<std::size_t>(stem.channels);
-  if (mix.size() < frames * channels) mix.resize(frames * channels, 0.0f);
-  for (std::size_t f = 0; f < frames; ++f) {
-    const float* in = &stem.samples[f * stem.channels];
-    float* out = &mix[f * channels];
-    if (channels == 1) {
-      out[0] += stem.channels == 1 ? in[0] : 0.5f * (in[0] + in[1]);
-    } else {
-      out[0] += in[0];
-      out[1] += stem.channels == 1 ? in[0] : in[1];
-    }
-  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,19 +65,8 @@ void AddInto(std::vector<float>& mix, int channels, const Stem& stem) {
 std::variant<MixedStems, std::string> MixStems(const std::vector<std::filesystem::path>& stems) {
   if (stems.empty()) return std::string("no stems to mix");
   MixedStems mix;
-  for (const auto& path : stems) {
-    auto decoded = Decode(path);
-    if (auto* error = std::get_if<std::string>(&decoded)) return *error;
-    const Stem& stem = std::get<Stem>(decoded);
-    if (mix.rate == 0) {
-      mix.rate = stem.rate;
-      mix.channels = std::min(stem.channels, 2);
-    } else if (stem.rate != mix.rate) {
-      return path.filename().string() + " plays at " + std::to_string(stem.rate) + " Hz, the song at " +
-             std::to_string(mix.rate) + " Hz";
-    }
-    AddInto(mix.samples, mix.channels, stem);
-  }
+  for (const auto& path : stems)
+    if (auto error = AddStem(mix, path)) return *error;
   float peak = 0;
   for (float s : mix.samples) peak = std::max(peak, std::abs(s));
   if (peak > 1.0f)

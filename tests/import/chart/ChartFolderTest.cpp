@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -24,8 +23,8 @@ namespace fs = std::filesystem;
 
 // Writes an Ogg Vorbis file of `frames` frames, every sample of channel c at levels[c].
 void WriteStem(const fs::path& path, int rate, std::vector<float> levels, int frames) {
-  SF_INFO info{.samplerate = rate, .channels = static_cast<int>(levels.size()),
-               .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+  SF_INFO info{
+      .samplerate = rate, .channels = static_cast<int>(levels.size()), .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
   std::vector<float> samples;
@@ -88,10 +87,18 @@ TEST_F(ChartFolderTest, SaysWhatIsMissingOrBroken) {
     const char* reason;
   } cases[] = {
       {"no song.ini", [](const fs::path&) {}, "no song.ini"},
-      {"no notes.mid", [](const fs::path& f) { WriteText(f / "song.ini", "[song]\n"); fs::remove(f / "notes.mid"); },
+      {"no notes.mid",
+       [](const fs::path& f) {
+         WriteText(f / "song.ini", "[song]\n");
+         fs::remove(f / "notes.mid");
+       },
        "no notes.mid"},
       {"no song.ogg", [](const fs::path& f) { WriteText(f / "song.ini", "[song]\n"); }, "no song.ogg"},
-      {"broken notes.mid", [](const fs::path& f) { WriteText(f / "song.ini", "[song]\n"); WriteText(f / "notes.mid", "MThd"); },
+      {"broken notes.mid",
+       [](const fs::path& f) {
+         WriteText(f / "song.ini", "[song]\n");
+         WriteText(f / "notes.mid", "MThd");
+       },
        "notes.mid: MIDI header"},
   };
   for (const auto& c : cases) {
@@ -115,7 +122,7 @@ TEST_F(ChartFolderTest, MixesStemsFromTheirStartAsLongAsTheLongest) {
   // Vorbis is lossy and rings at the edges: compare the steady middle of each stretch.
   ASSERT_NEAR(static_cast<double>(mix.samples.size()), 2 * 16000, 2 * 64);
   const auto at = [&](int frame, int channel) { return mix.samples[static_cast<std::size_t>(frame * 2 + channel)]; };
-  EXPECT_NEAR(at(4000, 0), 0.5, 0.02);   // both stems, the mono guitar on each side
+  EXPECT_NEAR(at(4000, 0), 0.5, 0.02);  // both stems, the mono guitar on each side
   EXPECT_NEAR(at(4000, 1), 0.1, 0.02);
   EXPECT_NEAR(at(12000, 0), 0.3, 0.02);  // the guitar alone after the song stem ends
   EXPECT_NEAR(at(12000, 1), 0.3, 0.02);

@@ -23,7 +23,7 @@ MidiFile Fixture() {
 // A file of the given tracks, each a name (none when empty) and note-on keys one quarter note apart.
 MidiFile Tracks(std::vector<std::pair<std::string, std::vector<std::uint8_t>>> tracks) {
   std::vector<std::uint8_t> bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, static_cast<std::uint8_t>(tracks.size()),
-                                     1, 0xE0};
+                                     1,   0xE0};
   for (const auto& [name, keys] : tracks) {
     std::vector<std::uint8_t> events;
     if (!name.empty()) {
@@ -54,10 +54,13 @@ TEST(ChartNotes, EachDifficultyReadsItsOwnFiveKeysOfTheGuitarTrack) {
   const struct {
     Difficulty difficulty;
     std::uint8_t lowest, highest;
-  } ranges[] = {{Difficulty::Easy, 60, 64}, {Difficulty::Medium, 72, 76}, {Difficulty::Hard, 84, 88},
+  } ranges[] = {{Difficulty::Easy, 60, 64},
+                {Difficulty::Medium, 72, 76},
+                {Difficulty::Hard, 84, 88},
                 {Difficulty::Expert, 96, 100}};
   for (const auto& r : ranges) {
-    const MidiFile edges = Tracks({{"", {std::uint8_t(r.lowest - 1), r.lowest, r.highest, std::uint8_t(r.highest + 1)}}});
+    const MidiFile edges =
+        Tracks({{"", {std::uint8_t(r.lowest - 1), r.lowest, r.highest, std::uint8_t(r.highest + 1)}}});
     EXPECT_EQ(FretNoteTimes(edges, edges.Tracks()[0], r.difficulty).size(), 2u) << int(r.lowest);
   }
 }
@@ -100,8 +103,7 @@ TEST(ChartNotes, ChordsAreOneNoteAndCloseNotesAreThinnedKeepingTheFirst) {
                {Difficulty::Medium, {0.0, 0.38, 0.9, 1.3}},
                {Difficulty::Easy, {0.0, 0.6, 1.3}}};
   for (const auto& c : cases)
-    EXPECT_THAT(ThinToGap(notes, TileGap(c.difficulty)), Pointwise(DoubleNear(1e-12), c.kept))
-        << TileGap(c.difficulty);
+    EXPECT_THAT(ThinToGap(notes, TileGap(c.difficulty)), Pointwise(DoubleNear(1e-12), c.kept)) << TileGap(c.difficulty);
   // A spacing of exactly the gap, a hair short once ticks became seconds, still counts as far enough.
   EXPECT_THAT(ThinToGap(std::vector{1.0, 1.2 - 1e-12}, 0.2), ElementsAre(1.0, 1.2 - 1e-12));
 }

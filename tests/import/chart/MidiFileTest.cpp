@@ -60,12 +60,24 @@ TEST(MidiFile, ReadsTracksAndTurnsTicksIntoSecondsThroughTheTempoMap) {
 
 // A file of one track: the header, then "MTrk" with the given events.
 std::vector<std::uint8_t> OneTrack(std::vector<std::uint8_t> events, std::uint16_t division = 480) {
-  std::vector<std::uint8_t> bytes = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1,
-                                     static_cast<std::uint8_t>(division >> 8), static_cast<std::uint8_t>(division)};
+  std::vector<std::uint8_t> bytes = {'M',
+                                     'T',
+                                     'h',
+                                     'd',
+                                     0,
+                                     0,
+                                     0,
+                                     6,
+                                     0,
+                                     0,
+                                     0,
+                                     1,
+                                     static_cast<std::uint8_t>(division >> 8),
+                                     static_cast<std::uint8_t>(division)};
   const auto length = static_cast<std::uint32_t>(events.size());
-  bytes.insert(bytes.end(), {'M', 'T', 'r', 'k', static_cast<std::uint8_t>(length >> 24),
-                             static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 8),
-                             static_cast<std::uint8_t>(length)});
+  bytes.insert(bytes.end(),
+               {'M', 'T', 'r', 'k', static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
+                static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
   bytes.insert(bytes.end(), events.begin(), events.end());
   return bytes;
 }
@@ -80,9 +92,20 @@ TEST(MidiFile, RefusesMalformedFilesWithAReason) {
       {"short header", {'M', 'T', 'h', 'd', 0, 0, 0, 4, 0, 0, 0, 1}, "shorter than six"},
       {"header past the end", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0}, "past the end of the file"},
       {"no track chunk", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0}, "before track 1 of 1"},
-      {"track past the end", [] { auto b = OneTrack({0, 0x90, 60, 100}); b.pop_back(); return b; }(),
+      {"track past the end",
+       [] {
+         auto b = OneTrack({0, 0x90, 60, 100});
+         b.pop_back();
+         return b;
+       }(),
        "runs past the end of the file"},
-      {"format 2", [] { auto b = OneTrack({}); b[9] = 2; return b; }(), "format 2"},
+      {"format 2",
+       [] {
+         auto b = OneTrack({});
+         b[9] = 2;
+         return b;
+       }(),
+       "format 2"},
       {"zero division", OneTrack({}, 0), "zero ticks"},
       {"data before any status", OneTrack({0, 60, 100}), "without a status"},
       {"status lost after a meta event", OneTrack({0, 0x90, 60, 100, 0, 0xFF, 0x01, 0, 0, 62, 100}),

@@ -55,7 +55,8 @@ class ChartScoreCommandTest : public ::testing::Test {
     constexpr int kRate = 22050;
     std::vector<float> samples(2 * kRate, 0.0f);
     for (double t : {0.5, 1.25})
-      for (int i = 0; i < 200; ++i) samples[static_cast<std::size_t>(t * kRate) + i] = (i % 2 ? 0.8f : -0.8f) * (1 - i / 200.0f);
+      for (int i = 0; i < 200; ++i)
+        samples[static_cast<std::size_t>(t * kRate) + i] = (i % 2 ? 0.8f : -0.8f) * (1 - i / 200.0f);
     SF_INFO info{.samplerate = kRate, .channels = 1, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
     SNDFILE* file = sf_open((folder / "song.ogg").c_str(), SFM_WRITE, &info);
     sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
@@ -70,7 +71,8 @@ class ChartScoreCommandTest : public ::testing::Test {
 
 TEST_F(ChartScoreCommandTest, ScoresStockOnsetsAndABeatMapAgainstTheHardNotes) {
   // One tile on the first note, one 80 ms after the second; the audio starts 0.1 s before run time 0.
-  std::ofstream(maps / "clicks.txt") << "120|0.1|2|Clicks|Me|Tile#timestamp,action,colorChange,dropBeat#0.4,0,0,0,1.23,0,0,0";
+  std::ofstream(maps / "clicks.txt")
+      << "120|0.1|2|Clicks|Me|Tile#timestamp,action,colorChange,dropBeat#0.4,0,0,0,1.23,0,0,0";
   const auto run = testing_process::RunCommand("chartscore", {folder.string(), "--maps", maps.string(), "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto out = nlohmann::json::parse(run.out);

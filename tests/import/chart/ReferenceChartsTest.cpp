@@ -3,9 +3,11 @@
 // 60 and 144 frames per second (the whole run on the simulated clock, in a child process each).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -64,7 +66,8 @@ std::string BeatMapText(const ChartSong& song) {
   }
   const double last = song.notes.back();
   return Number(60 / beat) + "|0|" + Number(last + 2) + "|" + song.title + "|" + song.artist +
-         "|Tile#timestamp,action,colorChange,dropBeat#" + tiles + "&Switch#timestamp,type#" + switches + "&Decor#timestamp,side#" + decor +
+         "|Tile#timestamp,action,colorChange,dropBeat#" + tiles + "&Switch#timestamp,type#" + switches +
+         "&Decor#timestamp,side#" + decor +
          "&Song Range#timestamp,scaleVolume,startBeginLength,length,endStopLength#0.5,1,0.5," + Number(last) + ",2";
 }
 
@@ -73,7 +76,10 @@ class ReferenceChartsTest : public ::testing::Test {
   void SetUp() override {
     if (folders.empty()) GTEST_SKIP() << "the muldjord charts are not installed (scripts/install-deps.sh)";
   }
+  void TearDown() override { fs::remove_all(assets); }
+
   const std::vector<fs::path> folders = ReferenceCharts();
+  const fs::path assets = fs::temp_directory_path() / ("pulsehop-charts-" + std::to_string(::getpid()));
 };
 
 TEST_F(ReferenceChartsTest, EveryDifficultyReadsAndItsTilesLieOnChartNotes) {
@@ -95,7 +101,8 @@ TEST_F(ReferenceChartsTest, EveryDifficultyReadsAndItsTilesLieOnChartNotes) {
       // Through the beat-map text into a level, then against the chart's raw note-ons.
       const std::string text = BeatMapText(song);
       ASSERT_THAT(Levels::BeatMapCheck::Problems(text), ::testing::IsEmpty()) << folder;
-      const Levels::HopMusicData level(std::make_shared<const Levels::OnsetRawData>(*Levels::OnsetRawData::FromText(text)));
+      const Levels::HopMusicData level(
+          std::make_shared<const Levels::OnsetRawData>(*Levels::OnsetRawData::FromText(text)));
       const auto chart = FretNoteTimes(file, guitar, difficulty);
       int near = 0, tiles = 0;
       for (const auto& tile : level.DataTiles()) {
@@ -110,38 +117,52 @@ TEST_F(ReferenceChartsTest, EveryDifficultyReadsAndItsTilesLieOnChartNotes) {
 }
 
 TEST_F(ReferenceChartsTest, ThePerfectBotFinishesEveryChartAllPerfectAtEveryFrameRate) {
-  const fs::path assets = fs::temp_directory_path() / ("pulsehop-charts-" + std::to_string(::getpid()));
   fs::remove_all(assets);
   fs::create_directories(assets / "Songs");
   fs::create_directories(assets / "Music");
+  // The run's clock follows the simulated frames, not the sound: a silent track as long as the longest
+  // song stands in for the music, which spares each run decoding minutes of Vorbis.
+  std::vector<ChartSong> songs;
+  double longest = 0;
+  for (const auto& folder : folders) {
+    auto read = ReadChartFolder(folder, Difficulty::Expert);
+    ASSERT_TRUE(std::holds_alternative<ChartSong>(read)) << folder;
+    songs.push_back(std::get<ChartSong>(std::move(read)));
+    longest = std::max(longest, songs.back().notes.back() + 5);
+  }
+  const fs::path silence = assets / "silence.wav";
+  SF_INFO info{.samplerate = 8000, .channels = 1, .format = SF_FORMAT_WAV | SF_FORMAT_PCM_16};
+  SNDFILE* file = sf_open(silence.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  const std::vector<short> zeros(static_cast<std::size_t>(longest * info.samplerate), 0);
+  sf_writef_short(file, zeros.data(), static_cast<sf_count_t>(zeros.size()));
+  sf_close(file);
+
   std::vector<std::vector<std::string>> runs;
   int seed = 3;
-  for (const auto& folder : folders) {
-    const auto read = ReadChartFolder(folder, Difficulty::Expert);
-    ASSERT_TRUE(std::holds_alternative<ChartSong>(read)) << folder;
-    const ChartSong& song = std::get<ChartSong>(read);
-    const std::string id = "Chart " + folder.filename().string();
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const ChartSong& song = songs[i];
+    const std::string id = "Chart " + folders[i].filename().string();
     std::ofstream(assets / "Music" / (id + ".txt")) << BeatMapText(song);
-    fs::create_symlink(song.stems.front(), assets / "Music" / (id + ".ogg"));
+    fs::create_symlink(silence, assets / "Music" / (id + ".wav"));
     std::ofstream(assets / "Songs" / (id + ".json"))
-        << nlohmann::json{{"assetID", id}, {"songName", song.title}, {"author", song.artist}, {"musicKind", "More"},
-                          {"isSpecialSong", false}, {"isBuiltin", true}, {"urlPathFullSong", ""}, {"urlPathDemo", ""}}
+        << nlohmann::json{{"assetID", id},         {"songName", song.title}, {"author", song.artist},
+                          {"musicKind", "More"},   {"isSpecialSong", false}, {"isBuiltin", true},
+                          {"urlPathFullSong", ""}, {"urlPathDemo", ""}}
                .dump();
     for (int fps : {30, 60, 144})
-      runs.push_back({"--song", id, "--fps", std::to_string(fps), "--seed", std::to_string(seed++), "--assets",
-                      assets.string()});
+      runs.push_back(
+          {"--song", id, "--fps", std::to_string(fps), "--seed", std::to_string(seed++), "--assets", assets.string()});
   }
-  // A few at a time: each run is one process on its own core.
-  constexpr std::size_t kParallel = 6;
-  std::vector<testing_process::Outcome> outcomes;
-  for (std::size_t first = 0; first < runs.size(); first += kParallel) {
-    std::vector<std::future<testing_process::Outcome>> running;
-    for (std::size_t i = first; i < std::min(runs.size(), first + kParallel); ++i)
-      running.push_back(std::async(std::launch::async, [&args = runs[i]] {
-        return testing_process::RunCommand("simulate", args);
-      }));
-    for (auto& run : running) outcomes.push_back(run.get());
-  }
+  // Six at a time, each worker taking the next run as it is done: each run is one process on its own core.
+  std::vector<testing_process::Outcome> outcomes(runs.size());
+  std::atomic<std::size_t> next = 0;
+  std::vector<std::future<void>> workers;
+  for (int w = 0; w < 6; ++w)
+    workers.push_back(std::async(std::launch::async, [&] {
+      for (std::size_t i; (i = next++) < runs.size();) outcomes[i] = testing_process::RunCommand("simulate", runs[i]);
+    }));
+  for (auto& worker : workers) worker.get();
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const auto& outcome = outcomes[i];
     SCOPED_TRACE(testing_process::Describe(runs[i]));
@@ -150,7 +171,6 @@ TEST_F(ReferenceChartsTest, ThePerfectBotFinishesEveryChartAllPerfectAtEveryFram
     EXPECT_EQ(result["state"], "finished") << outcome.out;
     EXPECT_EQ(result["perfect"], result["tiles"]) << outcome.out;
   }
-  fs::remove_all(assets);
 }
 
 }  // namespace
