@@ -13,8 +13,8 @@ namespace {
 constexpr double kAnalysisRate = 22050;  // frames per second: onsets and beats need no more
 constexpr uint_t kOnsetWindow = 2048;    // samples at the analysis rate: long enough to tell notes from noise
 constexpr uint_t kOnsetHop = 256;        // samples: 11.6 ms steps of the onset curve
-constexpr uint_t kTempoWindow = 1024;
-constexpr uint_t kTempoHop = 256;
+constexpr uint_t kTempoWindow = 512;     // samples at half the analysis rate: beats need no more
+constexpr uint_t kTempoHop = 128;        // samples: 11.6 ms steps
 constexpr double kLoudnessStep = 0.5;    // seconds a loudness value covers
 constexpr double kSilence = -90.0;       // decibels: the level of digital silence
 constexpr double kMinSection = 8.0;      // seconds
@@ -216,7 +216,7 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int rate) {
   SongAnalysis analysis;
   analysis.seconds = rate > 0 ? static_cast<double>(mono.size()) / rate : 0.0;
   analysis.onsets = PickOnsets(OnsetCurve(samples, analysisRate), analysisRate);
-  analysis.beats = FillBeats(RawBeats(samples, analysisRate), analysis.seconds, analysis.bpm);
+  analysis.beats = FillBeats(RawBeats(Decimate(samples, 2), analysisRate / 2), analysis.seconds, analysis.bpm);
   const std::vector<double> levels = Loudness(samples, analysisRate);
   analysis.sections = Sections(levels, analysis.beats, analysis.seconds);
   const auto span = static_cast<std::ptrdiff_t>(4.0 / kLoudnessStep);
