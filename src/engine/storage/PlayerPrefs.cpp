@@ -384,17 +384,42 @@ bool PlayerPrefs::HasKey(std::string_view key) const {
   return sqlite3_step(get) == SQLITE_ROW;
 }
 
-template <class Bind>
-void PlayerPrefs::Put(std::string_view key, Bind bindValue) {
+bool PlayerPrefs::MoveToMemory(const std::string& why) {
+  const int code = sqlite3_errcode(Db());
+  // A file in use is the other process's business: the write is reported and the store stays on the file.
+  if (!_persistent || _transactionDepth > 0 || code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
+  Failure none;
+  auto memory = Connect(":memory:", Wait::No, none);
+  PH_ASSERT(memory, "an in-memory database always opens");
+  if (!CopyRows(Db(), memory->db, memory->set)) return false;
+  _connection = std::move(memory);
+  _persistent = false;
+  _canSaveHeld = true;
+  Debug::LogError("Preferences file " + _file.filename().string() + " cannot be written (" + why +
+                  "); this run keeps its changes in memory and saves them to it once it can be written again.");
+  return true;
+}
+
+template <class Step>
+void PlayerPrefs::Write(const char* what, std::optional<std::string_view> key, Step step) {
   if (_refusingDepth > 0) return;
-  sqlite3_stmt* set = _connection->set;
-  BindKey(set, key);
-  bindValue(set);
-  if (!StepDone(set)) {
-    Report("save a value");
-    return;
+  while (!step(*_connection)) {
+    const std::string why = ErrorText(Db());
+    if (!MoveToMemory(why)) {
+      Debug::LogError(std::string("Preferences: cannot ") + what + " (" + why + ").");
+      return;
+    }
   }
   Hold(key);
+}
+
+template <class Bind>
+void PlayerPrefs::Put(std::string_view key, Bind bindValue) {
+  Write("save a value", key, [&](Connection& c) {
+    BindKey(c.set, key);
+    bindValue(c.set);
+    return StepDone(c.set);
+  });
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
@@ -412,22 +437,14 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-  if (_refusingDepth > 0) return;
-  BindKey(_connection->remove, key);
-  if (!StepDone(_connection->remove)) {
-    Report("delete a value");
-    return;
-  }
-  Hold(key);
+  Write("delete a value", key, [&](Connection& c) {
+    BindKey(c.remove, key);
+    return StepDone(c.remove);
+  });
 }
 
 void PlayerPrefs::DeleteAll() {
-  if (_refusingDepth > 0) return;
-  if (!StepDone(_connection->removeAll)) {
-    Report("delete the values");
-    return;
-  }
-  Hold(std::nullopt);
+  Write("delete the values", std::nullopt, [](Connection& c) { return StepDone(c.removeAll); });
 }
 
 namespace {

@@ -92,6 +92,13 @@ class PlayerPrefs {
   // Saves the held writes in one transaction when the file opens now, and goes on on the file.
   void SaveHeld();
   void Report(const char* what) const;
+  // Runs one write (`step` on the connection in use, true when it went through); a write the file refuses
+  // outside any scope moves the run to memory and is made there.
+  template <class Step>
+  void Write(const char* what, std::optional<std::string_view> key, Step step);
+  // Goes on in memory from the file's values after the file refused a write (`why`); false when it
+  // cannot, or should not (inside a scope, or the file in use).
+  bool MoveToMemory(const std::string& why);
   template <class Bind>
   void Put(std::string_view key, Bind bindValue);
   sqlite3* Db() const;

@@ -125,6 +125,35 @@ TEST(PlayerPrefsDisk, WritesHeldInMemoryAreSavedOnceTheDiskTakesWritesAgain) {
   EXPECT_EQ(log.Errors().size(), 1u) << "only the open failed";
 }
 
+// The disk fills while the game runs: the write it refuses is kept in memory with everything read so far,
+// and lands on the file with the later ones once there is room again.
+TEST(PlayerPrefsDisk, AWriteRefusedMidRunIsHeldUntilTheDiskHasRoom) {
+  TestFolder folder;
+  const fs::path file = SeedPlayedStore(folder);
+  FaultyDisk disk(folder.Path());
+  LogCapture log;
+  engine::PlayerPrefs prefs(file);
+  ASSERT_TRUE(prefs.IsPersistent());
+
+  disk.Set(DiskFault::Full);
+  prefs.SetInt(kBestKey, 5000);
+  EXPECT_FALSE(prefs.IsPersistent());
+  EXPECT_EQ(prefs.GetInt(kBestKey), 5000) << "the game reads back what it wrote";
+  EXPECT_EQ(prefs.GetInt(kCoinKey), 1234) << "and what was saved before";
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find("database or disk is full"), std::string::npos) << log.Errors()[0];
+  prefs.SetInt(kCoinKey, 1300);
+
+  disk.Set(DiskFault::None);
+  prefs.SetInt("GamePref firstplay", 0);
+  EXPECT_TRUE(prefs.IsPersistent());
+  engine::PlayerPrefs reader(file);
+  EXPECT_EQ(reader.GetInt(kBestKey), 5000);
+  EXPECT_EQ(reader.GetInt(kCoinKey), 1300);
+  EXPECT_TRUE(reader.HasKey("GamePref firstplay"));
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
 // A session that could not read the file started from nothing: its values would replace the player's
 // progress with less, so they are never written there, and saying so at the end keeps the loss visible.
 TEST(PlayerPrefsDisk, AStoreThatCouldNotReadTheFileNeverWritesOverIt) {
