@@ -50,6 +50,8 @@ std::string ErrorText(sqlite3* db) {
   return text;
 }
 
+std::string Changes(size_t count) { return std::to_string(count) + (count == 1 ? " change" : " changes"); }
+
 std::string OneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   return text;
@@ -210,11 +212,7 @@ std::unique_ptr<PlayerPrefs::Connection> PlayerPrefs::Connect(const std::string&
   }
 }
 
-PlayerPrefs::PlayerPrefs() {
-  Failure failure;
-  _connection = Connect(":memory:", Wait::No, failure);
-  PH_ASSERT(_connection, "an in-memory database always opens");
-}
+PlayerPrefs::PlayerPrefs() { UseMemory(); }
 
 PlayerPrefs::PlayerPrefs(fs::path file) : _file(std::move(file)) {
   const bool existed = MayExist(_file);
@@ -230,12 +228,13 @@ PlayerPrefs::PlayerPrefs(fs::path file) : _file(std::move(file)) {
 }
 
 PlayerPrefs::~PlayerPrefs() {
-  const size_t unsaved = _heldKeys.size() + (_heldDeleteAll ? 1 : 0);
+  const size_t unsaved = HeldCount();
   if (_persistent || unsaved == 0) return;
-  Debug::LogError("Preferences: " +
-                  (unsaved == 1 ? std::string("1 change of this run was") : std::to_string(unsaved) + " changes of this run were") +
+  Debug::LogError("Preferences: " + Changes(unsaved) + " of this run " + (unsaved == 1 ? "was" : "were") +
                   " not saved to " + _file.filename().string() + ".");
 }
+
+size_t PlayerPrefs::HeldCount() const { return _heldKeys.size() + (_heldDeleteAll ? 1 : 0); }
 
 void PlayerPrefs::StartFresh(const Failure& damage) {
   const std::string name = _file.filename().string();
@@ -245,7 +244,7 @@ void PlayerPrefs::StartFresh(const Failure& damage) {
   if (ec) {
     Debug::LogError("Preferences file " + name + " is damaged (" + damage.text + ") and cannot be moved aside (" +
                     ec.message() + "); this run keeps its settings in memory only.");
-    RunInMemory({}, true);
+    UseMemory();
     return;
   }
   // A journal left by the old file must not be replayed into the new one.
@@ -263,17 +262,18 @@ void PlayerPrefs::StartFresh(const Failure& damage) {
   }
   Debug::LogError(kept + ", but a fresh one cannot be made yet (" + fresh.text +
                   "); this run keeps its settings in memory and saves them there once it can.");
-  RunInMemory({}, false);
+  UseMemory();
+  _canSaveHeld = true;  // nothing is left there to overwrite
 }
 
-void PlayerPrefs::RunInMemory(const Failure& failure, bool fileExisted) {
+void PlayerPrefs::UseMemory() {
   Failure none;
   _connection = Connect(":memory:", Wait::No, none);
   PH_ASSERT(_connection, "an in-memory database always opens");
-  if (failure.text.empty()) {  // the caller has said why
-    _canSaveHeld = !fileExisted;
-    return;
-  }
+}
+
+void PlayerPrefs::RunInMemory(const Failure& failure, bool fileExisted) {
+  UseMemory();
   const std::string opening = "Preferences file " + _file.filename().string();
   const std::string why = " (" + failure.text + "); ";
   if (!fileExisted) {
@@ -332,13 +332,13 @@ void PlayerPrefs::SaveHeld() {
     return;
   }
   sqlite3_busy_timeout(disk->db, kBusyWaitMs);
-  const size_t saved = _heldKeys.size() + (_heldDeleteAll ? 1 : 0);
+  const size_t saved = HeldCount();
   _connection = std::move(disk);
   _persistent = true;
   _heldKeys.clear();
   _heldDeleteAll = false;
   Debug::Log("Preferences file " + _file.filename().string() + " can be written again; saved this run's " +
-             std::to_string(saved) + (saved == 1 ? " change" : " changes") + " to it.");
+             Changes(saved) + " to it.");
 }
 
 sqlite3* PlayerPrefs::Db() const { return _connection->db; }
@@ -388,11 +388,12 @@ bool PlayerPrefs::MoveToMemory(const std::string& why) {
   const int code = sqlite3_errcode(Db());
   // A file in use is the other process's business: the write is reported and the store stays on the file.
   if (!_persistent || _transactionDepth > 0 || code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
-  Failure none;
-  auto memory = Connect(":memory:", Wait::No, none);
-  PH_ASSERT(memory, "an in-memory database always opens");
-  if (!CopyRows(Db(), memory->db, memory->set)) return false;
-  _connection = std::move(memory);
+  auto file = std::move(_connection);
+  UseMemory();
+  if (!CopyRows(file->db, Db(), _connection->set)) {
+    _connection = std::move(file);
+    return false;
+  }
   _persistent = false;
   _canSaveHeld = true;
   Debug::LogError("Preferences file " + _file.filename().string() + " cannot be written (" + why +

@@ -84,13 +84,17 @@ class PlayerPrefs {
   enum class Wait { ForOthers, No };
 
   static std::unique_ptr<Connection> Connect(const std::string& location, Wait wait, Failure& failure);
+  // After a damaged file: moves it aside and starts a fresh store, or runs in memory when that fails.
   void StartFresh(const Failure& damage);
+  // After any other failure: runs in memory, with the file's values when they can be read.
   void RunInMemory(const Failure& failure, bool fileExisted);
+  void UseMemory();
   // Notes a write made while in memory (of one key, or of every key) and, outside any scope, tries to
   // save what is held.
   void Hold(std::optional<std::string_view> key);
   // Saves the held writes in one transaction when the file opens now, and goes on on the file.
   void SaveHeld();
+  size_t HeldCount() const;
   void Report(const char* what) const;
   // Runs one write (`step` on the connection in use, true when it went through); a write the file refuses
   // outside any scope moves the run to memory and is made there.

@@ -27,15 +27,20 @@ struct alignas(16) FaultyFile {
   bool inFolder;
 };
 
-sqlite3_file* RealFile(sqlite3_file* file) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<FaultyFile*>(file) + 1); }
+sqlite3_file* RealFile(sqlite3_file* file) {
+  return reinterpret_cast<sqlite3_file*>(reinterpret_cast<FaultyFile*>(file) + 1);
+}
 
 // The failure a call of this kind answers on this file now, or SQLITE_OK to pass it through.
 int Answer(sqlite3_file* file, int onFull, int onIoError) {
   if (!reinterpret_cast<FaultyFile*>(file)->inFolder) return SQLITE_OK;
   switch (gFaultyDisk.fault.load()) {
-    case DiskFault::Full: return onFull;
-    case DiskFault::IoError: return onIoError;
-    default: return SQLITE_OK;
+    case DiskFault::Full:
+      return onFull;
+    case DiskFault::IoError:
+      return onIoError;
+    default:
+      return SQLITE_OK;
   }
 }
 

@@ -41,8 +41,8 @@ bool HasCorruptCopy(const TestFolder& folder) {
 struct DiskCase {
   const char* what;
   DiskFault fault;
-  const char* error;   // what the log line must name
-  bool readable;       // the saved values can still be read into memory
+  const char* error;  // what the log line must name
+  bool readable;      // the saved values can still be read into memory
 };
 constexpr DiskCase kDiskCases[] = {
     {"full disk", DiskFault::Full, "disk I/O error", true},
