@@ -1,61 +1,29 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/storage/detail/PrefsConnection.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+using detail::BindKey;
+using detail::CopyRows;
+using detail::ErrorText;
+using detail::PrefsConnection;
+using detail::PrefsFailure;
+using detail::PrefsWait;
+using detail::Query;
+using detail::StatementReset;
+using detail::StepDone;
 
 namespace {
 
-// How long a start waits for another process creating or writing the store, and how long one write does.
-constexpr auto kOpenWait = std::chrono::seconds(5);
-constexpr int kBusyWaitMs = 1000;
-
-// No declared type on value: SQLite then keeps each value's own type, which GetInt/GetFloat check.
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-
-// Runs a statement and hands back the first column of its first row.
-bool Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
-  int rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW && firstValue) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    *firstValue = text ? reinterpret_cast<const char*>(text) : "";
-  }
-  bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
-  // Later rows (quick_check lists problems one a row) need no stepping.
-  sqlite3_finalize(statement);
-  return ok;
-}
-
-// SQLite's message, with the system's reason when a system call failed ("disk I/O error: No space left
-// on device").
-std::string ErrorText(sqlite3* db) {
-  if (!db) return "out of memory";
-  std::string text = sqlite3_errmsg(db);
-  if (int error = sqlite3_system_errno(db)) text += std::string(": ") + std::strerror(error);
-  return text;
-}
-
 std::string Changes(size_t count) { return std::to_string(count) + (count == 1 ? " change" : " changes"); }
-
-std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
-}
 
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
@@ -81,143 +49,14 @@ bool MayExist(const fs::path& file) {
   return ec || status.type() != fs::file_type::not_found;
 }
 
-void BindKey(sqlite3_stmt* statement, std::string_view key) {
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-}
-
-// Resets on scope exit so a statement never holds a read lock between calls.
-class StatementReset {
- public:
-  explicit StatementReset(sqlite3_stmt* statement) : _statement(statement) {}
-  StatementReset(StatementReset&& other) noexcept : _statement(std::exchange(other._statement, nullptr)) {}
-  StatementReset& operator=(StatementReset&&) = delete;
-  ~StatementReset() {
-    if (!_statement) return;
-    sqlite3_reset(_statement);
-    sqlite3_clear_bindings(_statement);
-  }
-
- private:
-  sqlite3_stmt* _statement;
-};
-
-bool StepDone(sqlite3_stmt* statement) {
-  StatementReset reset(statement);
-  return sqlite3_step(statement) == SQLITE_DONE;
-}
-
-// Copies every row of `reader`'s table through `insert` (a prepared insert of key ?1, value ?2), all or
-// nothing.
-bool CopyRows(sqlite3* reader, sqlite3* into, sqlite3_stmt* insert) {
-  sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(reader, "SELECT key, value FROM prefs", -1, &select, nullptr) != SQLITE_OK) return false;
-  Query(into, "BEGIN");
-  int rc = SQLITE_OK;
-  bool ok = true;
-  while (ok && (rc = sqlite3_step(select)) == SQLITE_ROW) {
-    StatementReset reset(insert);
-    sqlite3_bind_value(insert, 1, sqlite3_column_value(select, 0));
-    sqlite3_bind_value(insert, 2, sqlite3_column_value(select, 1));
-    ok = sqlite3_step(insert) == SQLITE_DONE;
-  }
-  ok = ok && rc == SQLITE_DONE;
-  sqlite3_finalize(select);
-  Query(into, ok ? "COMMIT" : "ROLLBACK");
-  return ok;
-}
-
-// Reads the file's values into `into` without writing to the file or beside it. A read-only connection
-// reads most files (one in use, one whose journal cannot be written); on a full disk the shared index of
-// the journal cannot even be grown, so the second way reads in exclusive mode, which keeps the index in
-// memory, with the checkpoint at close turned off.
-bool ReadValues(const fs::path& file, sqlite3* into, sqlite3_stmt* insert) {
-  for (const bool exclusive : {false, true}) {
-    sqlite3* reader = nullptr;
-    bool copied = false;
-    if (sqlite3_open_v2(file.c_str(), &reader, exclusive ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      sqlite3_busy_timeout(reader, kBusyWaitMs);
-      if (exclusive) {
-        sqlite3_db_config(reader, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        Query(reader, "PRAGMA query_only=1");
-        Query(reader, "PRAGMA locking_mode=EXCLUSIVE");
-      }
-      copied = CopyRows(reader, into, insert);
-    }
-    sqlite3_close_v2(reader);
-    if (copied) return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-struct PlayerPrefs::Connection {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* get = nullptr;
-  sqlite3_stmt* set = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* removeAll = nullptr;
-
-  ~Connection() {
-    for (sqlite3_stmt* statement : {get, set, remove, removeAll}) sqlite3_finalize(statement);
-    sqlite3_close_v2(db);
-  }
-
-  // Opens, sets up and checks the database; on failure says why.
-  bool Open(const std::string& location, int busyWaitMs, Failure& failure) {
-    auto fail = [&] {
-      failure.code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
-      failure.text = ErrorText(db);
-      failure.damaged = failure.code == SQLITE_CORRUPT || failure.code == SQLITE_NOTADB;
-      return false;
-    };
-    if (sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-      return fail();
-    // Another store on the same file may be mid-commit; wait briefly rather than fail the write.
-    sqlite3_busy_timeout(db, busyWaitMs);
-    if (!Query(db, "PRAGMA journal_mode=WAL")) return fail();
-    // NORMAL in WAL mode: a commit is in the journal when the call returns (safe against a killed
-    // process); only a power cut may lose the last commits.
-    if (!Query(db, "PRAGMA synchronous=NORMAL")) return fail();
-    std::string check;
-    if (!Query(db, "PRAGMA quick_check", &check)) return fail();
-    if (check != "ok") {
-      failure = {.code = SQLITE_CORRUPT, .text = OneLine("integrity check: " + check), .damaged = true};
-      return false;
-    }
-    if (!Query(db, kSchema)) return fail();
-    auto prepare = [&](const char* sql, sqlite3_stmt** out) {
-      return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
-    };
-    if (!prepare("SELECT value FROM prefs WHERE key = ?1", &get) ||
-        !prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &set) ||
-        !prepare("DELETE FROM prefs WHERE key = ?1", &remove) || !prepare("DELETE FROM prefs", &removeAll))
-      return fail();
-    return true;
-  }
-};
-
-std::unique_ptr<PlayerPrefs::Connection> PlayerPrefs::Connect(const std::string& location, Wait wait,
-                                                              Failure& failure) {
-  const auto deadline = std::chrono::steady_clock::now() + kOpenWait;
-  for (;;) {
-    auto connection = std::make_unique<Connection>();
-    if (connection->Open(location, wait == Wait::No ? 0 : kBusyWaitMs, failure)) return connection;
-    // Two first starts at once: the one that finds the other creating the file is told "busy" at once,
-    // without the busy wait (SQLite refuses to wait where two would wait on each other), so it tries again.
-    const bool busy = failure.code == SQLITE_BUSY || failure.code == SQLITE_LOCKED;
-    if (!busy || wait == Wait::No || std::chrono::steady_clock::now() >= deadline) return nullptr;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 PlayerPrefs::PlayerPrefs() { UseMemory(); }
 
 PlayerPrefs::PlayerPrefs(fs::path file) : _file(std::move(file)) {
   const bool existed = MayExist(_file);
-  Failure failure;
-  _connection = Connect(_file.string(), Wait::ForOthers, failure);
+  PrefsFailure failure;
+  _connection = PrefsConnection::Connect(_file.string(), PrefsWait::ForOthers, failure);
   if (_connection) {
     _persistent = true;
   } else if (failure.damaged) {
@@ -236,7 +75,7 @@ PlayerPrefs::~PlayerPrefs() {
 
 size_t PlayerPrefs::HeldCount() const { return _heldKeys.size() + (_heldDeleteAll ? 1 : 0); }
 
-void PlayerPrefs::StartFresh(const Failure& damage) {
+void PlayerPrefs::StartFresh(const PrefsFailure& damage) {
   const std::string name = _file.filename().string();
   const fs::path aside = FreeAsideName(_file);
   std::error_code ec;
@@ -253,8 +92,8 @@ void PlayerPrefs::StartFresh(const Failure& damage) {
   _movedAside = aside;
   const std::string kept =
       "Preferences file " + name + " is damaged (" + damage.text + "); kept it as " + aside.filename().string();
-  Failure fresh;
-  _connection = Connect(_file.string(), Wait::ForOthers, fresh);
+  PrefsFailure fresh;
+  _connection = PrefsConnection::Connect(_file.string(), PrefsWait::ForOthers, fresh);
   if (_connection) {
     _persistent = true;
     Debug::LogError(kept + " and started a fresh one.");
@@ -267,12 +106,12 @@ void PlayerPrefs::StartFresh(const Failure& damage) {
 }
 
 void PlayerPrefs::UseMemory() {
-  Failure none;
-  _connection = Connect(":memory:", Wait::No, none);
+  PrefsFailure none;
+  _connection = PrefsConnection::Connect(":memory:", PrefsWait::No, none);
   PH_ASSERT(_connection, "an in-memory database always opens");
 }
 
-void PlayerPrefs::RunInMemory(const Failure& failure, bool fileExisted) {
+void PlayerPrefs::RunInMemory(const PrefsFailure& failure, bool fileExisted) {
   UseMemory();
   const std::string opening = "Preferences file " + _file.filename().string();
   const std::string why = " (" + failure.text + "); ";
@@ -286,7 +125,7 @@ void PlayerPrefs::RunInMemory(const Failure& failure, bool fileExisted) {
   const std::string problem = inUse ? " is in use by another process" : " cannot be opened";
   // Values read from the file make this run's writes newer than the file, so they may go there later;
   // a run that started from nothing would replace the player's progress with less.
-  _canSaveHeld = ReadValues(_file, _connection->db, _connection->set);
+  _canSaveHeld = detail::ReadValues(_file, *_connection);
   if (_canSaveHeld) {
     Debug::LogError(opening + problem + why +
                     "it is left as it is, its settings are read into memory and this run's changes are saved to "
@@ -311,8 +150,8 @@ void PlayerPrefs::Hold(std::optional<std::string_view> key) {
 void PlayerPrefs::SaveHeld() {
   if (_persistent || !_canSaveHeld || (_heldKeys.empty() && !_heldDeleteAll)) return;
   // No waiting here: a file still in use or still failing is tried again at the next write.
-  Failure failure;
-  auto disk = Connect(_file.string(), Wait::No, failure);
+  PrefsFailure failure;
+  auto disk = PrefsConnection::Connect(_file.string(), PrefsWait::No, failure);
   if (!disk || !Query(disk->db, "BEGIN IMMEDIATE")) return;
   bool ok = !_heldDeleteAll || StepDone(disk->removeAll);
   for (auto key = _heldKeys.begin(); ok && key != _heldKeys.end(); ++key) {
@@ -331,7 +170,7 @@ void PlayerPrefs::SaveHeld() {
     if (!sqlite3_get_autocommit(disk->db)) Query(disk->db, "ROLLBACK");
     return;
   }
-  sqlite3_busy_timeout(disk->db, kBusyWaitMs);
+  sqlite3_busy_timeout(disk->db, detail::kPrefsBusyWaitMs);
   const size_t saved = HeldCount();
   _connection = std::move(disk);
   _persistent = true;
@@ -390,7 +229,7 @@ bool PlayerPrefs::MoveToMemory(const std::string& why) {
   if (!_persistent || _transactionDepth > 0 || code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
   auto file = std::move(_connection);
   UseMemory();
-  if (!CopyRows(file->db, Db(), _connection->set)) {
+  if (!CopyRows(file->db, *_connection)) {
     _connection = std::move(file);
     return false;
   }
@@ -416,7 +255,7 @@ void PlayerPrefs::Write(const char* what, std::optional<std::string_view> key, S
 
 template <class Bind>
 void PlayerPrefs::Put(std::string_view key, Bind bindValue) {
-  Write("save a value", key, [&](Connection& c) {
+  Write("save a value", key, [&](PrefsConnection& c) {
     BindKey(c.set, key);
     bindValue(c.set);
     return StepDone(c.set);
@@ -438,14 +277,14 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-  Write("delete a value", key, [&](Connection& c) {
+  Write("delete a value", key, [&](PrefsConnection& c) {
     BindKey(c.remove, key);
     return StepDone(c.remove);
   });
 }
 
 void PlayerPrefs::DeleteAll() {
-  Write("delete the values", std::nullopt, [](Connection& c) { return StepDone(c.removeAll); });
+  Write("delete the values", std::nullopt, [](PrefsConnection& c) { return StepDone(c.removeAll); });
 }
 
 namespace {

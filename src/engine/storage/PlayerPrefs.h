@@ -13,6 +13,10 @@
 struct sqlite3;
 
 namespace engine {
+namespace detail {
+struct PrefsConnection;
+struct PrefsFailure;
+}  // namespace detail
 
 class PlayerPrefs {
  public:
@@ -74,20 +78,10 @@ class PlayerPrefs {
   static void CloseShared();
 
  private:
-  struct Connection;
-  // Why a connection could not be made.
-  struct Failure {
-    int code = 0;  // SQLite's primary result code
-    std::string text;
-    bool damaged = false;  // the file itself is bad, as opposed to the disk or the access to it
-  };
-  enum class Wait { ForOthers, No };
-
-  static std::unique_ptr<Connection> Connect(const std::string& location, Wait wait, Failure& failure);
   // After a damaged file: moves it aside and starts a fresh store, or runs in memory when that fails.
-  void StartFresh(const Failure& damage);
+  void StartFresh(const detail::PrefsFailure& damage);
   // After any other failure: runs in memory, with the file's values when they can be read.
-  void RunInMemory(const Failure& failure, bool fileExisted);
+  void RunInMemory(const detail::PrefsFailure& failure, bool fileExisted);
   void UseMemory();
   // Notes a write made while in memory (of one key, or of every key) and, outside any scope, tries to
   // save what is held.
@@ -108,7 +102,7 @@ class PlayerPrefs {
   sqlite3* Db() const;
 
   std::filesystem::path _file;  // empty for a store that only ever lives in memory
-  std::unique_ptr<Connection> _connection;
+  std::unique_ptr<detail::PrefsConnection> _connection;
   bool _persistent = false;
   std::filesystem::path _movedAside;
   int _transactionDepth = 0;
