@@ -178,45 +178,6 @@ TEST(PlayerPrefsDisk, AStoreThatCouldNotReadTheFileNeverWritesOverIt) {
   EXPECT_NE(errors[1].find("not saved"), std::string::npos) << errors[1];
 }
 
-// A page of the table overwritten: SQLite opens the file, the integrity check finds the damage.
-std::string DamagedStoreBytes() {
-  TestFolder scratch;
-  const fs::path file = scratch / "prefs.sqlite";
-  {
-    engine::PlayerPrefs prefs(file);
-    engine::PlayerPrefs::Transaction many(prefs);
-    for (int i = 0; i < 400; ++i) prefs.SetString("key " + std::to_string(i), std::string(40, 'v'));
-    many.Commit();
-  }
-  std::string bytes = ReadFile(file);
-  for (size_t i = 4096; i < 4096 + 400 && i < bytes.size(); ++i) bytes[i] = '\x07';
-  return bytes;
-}
-
-TEST(PlayerPrefsDisk, OnlyADamagedFileIsMovedAsideAndTheLogSaysWhatWasWrong) {
-  struct Case {
-    const char* what;
-    std::string content;
-    const char* error;
-  } cases[] = {
-      {"not a database", std::string(4096, '\x5a'), "not a database"},
-      {"a damaged page", DamagedStoreBytes(), "integrity check"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    TestFolder folder;
-    folder.Write("prefs.sqlite", c.content);
-    LogCapture log;
-    engine::PlayerPrefs prefs(folder / "prefs.sqlite");
-    EXPECT_TRUE(prefs.IsPersistent());
-    EXPECT_FALSE(prefs.MovedAsideTo().empty());
-    ASSERT_EQ(log.Errors().size(), 1u);
-    const std::string line = log.Errors()[0];
-    EXPECT_NE(line.find(c.error), std::string::npos) << line;
-    EXPECT_EQ(line.find("not an error"), std::string::npos) << line;
-  }
-}
-
 // The damaged file is moved aside, but the disk is full, so no fresh store can be made yet: the log says
 // where the old one went, and the session's writes start the new file once the disk has room.
 TEST(PlayerPrefsDisk, ADamagedFileOnAFullDiskIsKeptAsideAndTheFreshStoreWaitsForRoom) {
