@@ -22,7 +22,7 @@ struct FaultyDiskState {
 FaultyDiskState gFaultyDisk;
 
 // A wrapped file: our header, then the real file's own storage.
-struct alignas(16) FaultyFile {
+struct FaultyFile {
   sqlite3_file base;
   bool inFolder;
 };
