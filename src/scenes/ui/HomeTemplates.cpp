@@ -34,12 +34,7 @@ using glm::vec2;
 namespace kit = UIKit;
 namespace Home = UI::Home;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
-constexpr vec2 kTopLeft{0.0f, 1.0f};
-constexpr vec2 kTopRight{1.0f, 1.0f};
-constexpr vec2 kLeft{0.0f, 0.5f};
-constexpr vec2 kRight{1.0f, 0.5f};
+using namespace kit::Anchors;
 
 // Layout units of the 1080 x 1920 reference screen.
 constexpr float kTopBarHeight = 330;
