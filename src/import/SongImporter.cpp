@@ -64,7 +64,7 @@ std::variant<Level, std::string> FromAudio(const AudioTrack& track, std::vector<
   level.beatMap = MakeBeatMap(analysis, tiles, level.title, level.artist);
   const auto data = Levels::OnsetRawData::FromText(level.beatMap);
   const auto* tileMark = data ? data->GetMark("Tile") : nullptr;
-  level.tiles = tileMark ? static_cast<int>(tileMark->valueVariables.size()) : 0;
+  level.tiles = tileMark ? tileMark->GetValueVariableCount() : 0;
   if (level.tiles < kFewestTiles) return std::string("no beat to play in it");
   if (const auto problems = Levels::BeatMapCheck::Problems(level.beatMap); !problems.empty())
     return "its level does not hold together: " + problems.front();
