@@ -126,14 +126,20 @@ function(ph_benchmarks)
 endfunction()
 
 # Each tests/fuzz/*.cpp is a libFuzzer target (clang only).
+# They read outside input through the level and chart readers alone: linking the importer would build the
+# whole game with clang 14, which cannot compile it (lambdas capturing structured bindings).
 function(ph_fuzzers)
+  file(GLOB readers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/import/chart/*.cpp)
+  add_library(ph_fuzz_readers STATIC ${readers})
+  target_link_libraries(ph_fuzz_readers PUBLIC ph_levels)
+  ph_unity(ph_fuzz_readers)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
   foreach(source IN LISTS sources)
     get_filename_component(stem ${source} NAME_WE)
     add_executable(fuzz_${stem} ${source})
     target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${stem} PRIVATE ph_import)
+    target_link_libraries(fuzz_${stem} PRIVATE ph_fuzz_readers)
     target_compile_definitions(fuzz_${stem} PRIVATE PH_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets")
   endforeach()
 endfunction()
