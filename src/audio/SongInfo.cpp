@@ -23,14 +23,44 @@ using Vel_Package::FuncMath;
 
 engine::PlayerPrefs& Store() { return engine::PlayerPrefs::Shared(); }
 
+// The held versions, newest first, each with its song so a song gone meanwhile is skipped.
+struct HeldVersion {
+  std::weak_ptr<SongInfo> song;
+  const void* version;
+  std::function<void()> release;
+};
+std::vector<HeldVersion>& HeldVersions() {
+  static std::vector<HeldVersion> held;
+  return held;
+}
+
+}  // namespace
+
+void SongInfo::Hold(Version& version) {
+  auto& held = HeldVersions();
+  std::erase_if(held, [&](const HeldVersion& h) { return h.version == &version || h.song.expired(); });
+  held.insert(held.begin(), {weak_from_this(), &version, [&version] {
+                               version.clip = nullptr;
+                               version.archive = nullptr;
+                             }});
+  while (held.size() > kHeldVersions) {
+    const HeldVersion oldest = std::move(held.back());
+    held.pop_back();
+    if (const auto song = oldest.song.lock()) oldest.release();
+  }
+}
+
+namespace {
+
 engine::Routine LoadInResourceRoutine([[maybe_unused]] std::shared_ptr<SongInfo> self, std::string path, SongInfo::Clip* clip,
-                                      SongInfo::ProgressCallback onProgress, SongInfo::StatusCallback onFinish,
-                                      engine::Ref<Vel_Package::BlankBehaviour> host) {
+                                      std::function<void()> hold, SongInfo::ProgressCallback onProgress,
+                                      SongInfo::StatusCallback onFinish, engine::Ref<Vel_Package::BlankBehaviour> host) {
   co_await FuncContentArchive::LoadResourceAsync<engine::ClipAsset>(
       path, [&onProgress](float p) { Call(onProgress, FuncMath::Lerp(0, 0.975f, p)); },
       [clip](std::optional<engine::ClipAsset> loaded) {
         if (loaded) *clip = std::move(*loaded);
       });
+  if (*clip) hold();
   Call(onProgress, 1);
   Call(onFinish, SongInfo::kLoadingAudioDone);
   if (auto* alive = host.Get()) alive->Destroy();
@@ -104,7 +134,8 @@ void SongInfo::LoadInResource(Version& version, StatusCallback onStart, Progress
   auto text = engine::Resources::Load<engine::TextAsset>(version.resourcePath);
   version.rawData = detail::ParseBeatMap(text ? &*text : nullptr);
   host.StartCoroutine(LoadInResourceRoutine(shared_from_this(), version.resourcePath, &version.clip,
-                                            std::move(onProgress), std::move(onFinish), host));
+                                            [this, &version] { Hold(version); }, std::move(onProgress),
+                                            std::move(onFinish), host));
 }
 
 void SongInfo::CancelDownloader() {
