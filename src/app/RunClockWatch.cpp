@@ -66,7 +66,9 @@ std::vector<std::string> RunClockWatch::Lines(std::int64_t underruns) const {
                 PercentileMs(stepErrors_, 100), stepErrors_.size(), rate, before_, unheard_, paused_, after_);
   lines.emplace_back(line);
 
-  const double offset = handedGaps_.empty() ? 0.0 : PercentileMs(handedGaps_, 50) / 1000;
+  // The constant part is the mean gap: a median would take one side of a clock that wobbles evenly.
+  double offset = 0;
+  for (double gap : handedGaps_) offset += gap / static_cast<double>(handedGaps_.size());
   std::vector<double> handedErrors;
   for (double gap : handedGaps_) handedErrors.push_back(std::abs(gap - offset));
   std::snprintf(line, sizeof line,

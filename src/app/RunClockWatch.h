@@ -3,8 +3,8 @@
 // figures, per frame with the music heard:
 //  - the clock's step against the real time the frame took;
 //  - the clock against the audio handed to the device: the song position that audio puts at the listener
-//    at the same moment, unsmoothed (AudioSource::handedTime); the constant part of the gap (an audio
-//    offset, if the run applies one) is taken out and printed beside it;
+//    at the same moment, unsmoothed (AudioSource::handedTime); the constant part of the gap (its mean: an
+//    audio offset, if the run applies one) is taken out and printed beside it;
 //  - the clock against a steady line: a straight line in real time fitted to each stretch of music.
 // Frames where the clock rightly does something else are counted apart: before the music (waiting for the
 // first touch, the count-up before a late start), from Play until its first audio is heard (the clock
