@@ -85,13 +85,15 @@ void AudioMixer::DestroyVoice(VoiceId voice) {
 }
 
 void AudioMixer::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) {
+  // Started before the lock, which the audio thread takes every block.
+  auto stream = clip && clip->isStreamed() ? std::make_shared<AudioStream>(clip) : nullptr;
   std::lock_guard lock(mutex_);
   if (Slot* slot = Find(voice)) {
     Settings& s = slot->settings;
     std::swap(s.clip, clip);
     Retire(std::move(clip));
     Retire(std::move(s.stream));
-    s.stream = s.clip && s.clip->isStreamed() ? std::make_shared<AudioStream>(s.clip) : nullptr;
+    s.stream = std::move(stream);
     SeekStream(s);
     slot->dirty = true;
   }

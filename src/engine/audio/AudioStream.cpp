@@ -62,14 +62,12 @@ bool AudioStream::WaitFor(std::uint32_t serial, std::int64_t frames, std::chrono
   std::unique_lock lock(mutex_);
   while (true) {
     if (const auto start = Begins(serial)) {
-      if (tail_.load(std::memory_order_relaxed) < *start) {
-        Release(*start);
-        wake_.notify_all();  // the decoder may be waiting for that room
-      }
+      if (tail_.load(std::memory_order_relaxed) < *start) Release(*start);
       if (Written() >= *start + frames) return true;
     } else if (request_.serial != serial) {
       return false;  // overtaken by a later seek
     }
+    wake_.notify_all();  // the reader may have made room since the decoder last looked
     if (wake_.wait_until(lock, deadline) == std::cv_status::timeout) return false;
   }
 }
