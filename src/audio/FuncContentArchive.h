@@ -55,6 +55,9 @@ class FuncContentArchive {
                                              std::vector<engine::WantedAsset> wanted = {});
 
   using RequestPtr = std::shared_ptr<engine::HttpRequest>;
+  // The transfer limits of every Download (deadline, minimum rate, size); the download target is ignored.
+  static const engine::HttpRequestOptions& DownloadLimits();
+  static void SetDownloadLimits(engine::HttpRequestOptions limits);
   // Fetches url. onDownloading(request) every frame of the transfer; onFinishDownload(request) when it
   // has ended with an answer, or null on a connection error, an HTTP error status or a stall: no progress
   // for lagTimeout seconds of real time (0 or less: no limit). The request is disposed of afterwards.
@@ -68,9 +71,11 @@ class FuncContentArchive {
     return engine::FindAsset<T>(assets);
   }
 
-  // Writes a finished download's body to the archive folder under name, replacing the file whole.
-  // Returns the size in MiB, 0 for an empty body (no file is written), -1 without a request, with a
-  // name SongID refuses, or when the write fails.
+  // Writes a successful download's body to the archive folder under name, replacing the file whole, but
+  // only once the written copy opens as an archive holding a beat-map text and an audio clip.
+  // Returns the size in MiB, 0 for an empty body (no file is written), -1 without a successful request,
+  // with a name SongID refuses, for a body that is no song archive, or when the write fails; on -1 the
+  // previous file stays as it was and no temporary file is left.
   static float SaveArchive(const engine::HttpRequest* request, std::string_view name);
   // The archive file name in the archive folder; a name SongID refuses is never found or removed.
   static bool IsExist(std::string_view name);
