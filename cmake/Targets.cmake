@@ -93,7 +93,7 @@ function(ph_benchmarks)
     get_filename_component(stem ${source} NAME_WE)
     add_executable(bench_${stem} ${source})
     ph_warnings(bench_${stem})
-    target_link_libraries(bench_${stem} PRIVATE ph_scenes benchmark::benchmark)
+    target_link_libraries(bench_${stem} PRIVATE ph_scenes ph_import benchmark::benchmark)
     target_compile_definitions(bench_${stem} PRIVATE PH_SOURCE_ASSETS="${PROJECT_SOURCE_DIR}/assets"
       PH_BUILD_ASSETS="${PROJECT_BINARY_DIR}/assets" PH_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   endforeach()

@@ -3,6 +3,7 @@
 // thread with their progress polled once per frame, the HTTP download with a stall limit, and the archive
 // folder where downloads are kept. Each routine does nothing until a component starts it, and ends with
 // that component. Every callback may be empty, except Download's onFinishDownload while a stall limit is set.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/Asset.h"
 #include "engine/storage/ContentArchive.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 
 namespace Ryzo::Scripts::Audio {
@@ -36,6 +38,31 @@ class FuncContentArchive {
       if (onProcess) onProcess(load->Progress());
       co_await engine::WaitForEndOfFrame{};
     }
+    if (onFinish) onFinish(std::move(load->Result()));
+  }
+
+  // The same for a file anywhere on the device (an imported song's audio); a file that does not read or
+  // decode logs its line and finishes with none.
+  template <class T>
+  static engine::Routine LoadFileAsync(std::filesystem::path file, std::function<void(float)> onProcess,
+                                       std::function<void(std::optional<T>)> onFinish) {
+    auto load = engine::BackgroundLoads::Start<T>([file](engine::LoadHandle& handle, std::string& error) {
+      auto bytes = engine::Files::ReadAll(file);
+      handle.SetProgress(1.0f);
+      std::optional<T> value;
+      const std::string shown = file.filename().string();
+      if (!bytes)
+        error = "cannot read " + shown;
+      else
+        value = engine::AssetLoader<T>::Decode(engine::AssetSource{shown, *bytes}, error);
+      if (!value && error.empty()) error = shown + " cannot be decoded";
+      return value;
+    });
+    while (!load->IsDone()) {
+      if (onProcess) onProcess(load->Progress());
+      co_await engine::WaitForEndOfFrame{};
+    }
+    if (!load->Error().empty()) engine::Debug::LogError(file.string() + ": " + load->Error());
     if (onFinish) onFinish(std::move(load->Result()));
   }
 
