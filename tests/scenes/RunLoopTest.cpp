@@ -33,6 +33,11 @@
 #include "ui/endgame/UIPause.h"
 #include "ui/endgame/UIRevive.h"
 #include "ui/home/UIHome.h"
+#include "ui/home/UIHomeTop.h"
+#include "ui/setting/UISetting.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/loading/UILoading.h"
 
 namespace {
@@ -189,6 +194,31 @@ TEST_F(RunLoopTest, LosingFocusPausesThePlayingRunAndResumeCountsInBeforeTheCloc
   EXPECT_NEAR(engine::Time::unscaledTime() - pressed, 3 * Run()->BeatDuration(), 0.05);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   ASSERT_TRUE(RunUntil([&] { return Run()->TimePlaying() > held + 1; }, 10)) << "the music did not go on";
+}
+
+TEST_F(RunLoopTest, HomeFromThePauseCardLeavesAMenuThatAnswersTouches) {
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  PlayWith({});
+  ASSERT_TRUE(RunUntil([] { return Run()->TimePlaying() > 1; }));
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(OnTop<UIPause>());
+  LetClicksThrough();
+  VelBaseUIController::GetScreen<UIPause>()->OnHomeButtonClick();
+  ASSERT_TRUE(OnTop<UIHome>());
+  ASSERT_TRUE(RunUntil([] { return !SceneLoader::IsGameplayPresent(); }, 10));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  LetClicksThrough();
+  // A click on the settings button opens the settings: no finger of the run is left down to hide it.
+  const auto* button = VelBaseUIController::GetScreen<UIHome>()->UIHomeTop()->SettingButton();
+  const glm::vec2 at = dynamic_cast<const engine::RectTransform&>(button->transform()).WorldRect().center();
+  EXPECT_TRUE(engine::Input::touches().empty());
+  engine::Input::state().MouseMove(at);
+  engine::Input::state().MouseButtonDown(0);
+  app.Step(1.0 / 60);
+  engine::Input::state().MouseButtonUp(0);
+  app.Step(1.0 / 60);
+  EXPECT_TRUE(OnTop<Ryzo::Scripts::UI::Setting::UISetting>());
 }
 
 }  // namespace

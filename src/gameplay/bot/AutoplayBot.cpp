@@ -79,6 +79,12 @@ void AutoplayBot::OnApplicationPause(bool paused) {
   ++_fingerId;
 }
 
+void AutoplayBot::OnDisable() {
+  if (_fingerDown) engine::Input::state().FingerUp(_fingerId++, {_fingerX, kScreenHeight / 2});
+  _fingerDown = false;
+  _fingerSettled = false;
+}
+
 void AutoplayBot::Update() {
   Main::HopController* controller = _controller.Get();
   if (!controller || !controller->HasMainData()) return;
