@@ -95,7 +95,6 @@ void GameWindow::SetFocus(bool focused) {
   if (focused == _focused) return;
   _focused = focused;
   engine::Debug::Log(focused ? "Window: focus back, the game resumes" : "Window: focus lost, the game pauses");
-  engine::Input::state().Clear();
   if (_audio) _audio->SetOutputPaused(!focused);
   _app->SetPaused(!focused);
 }
@@ -118,12 +117,12 @@ void GameWindow::HandleEvents() {
         const glm::vec2 at = ToContent(event.position);
         const bool down = event.type == PlatformEventType::PointerDown;
         const bool up = event.type == PlatformEventType::PointerUp;
-        if (event.pointer < 0) {
+        if (!event.finger) {
           input.MouseMove(at);
           if (down) input.MouseButtonDown(event.button - 1);
           if (up) input.MouseButtonUp(event.button - 1);
         } else {
-          const int finger = static_cast<int>(event.pointer);
+          const std::int64_t finger = *event.finger;
           if (down) input.FingerDown(finger, at);
           else if (up) input.FingerUp(finger, at);
           else input.FingerMove(finger, at);

@@ -8,10 +8,10 @@
 
 namespace engine {
 
-void InputState::FingerDown(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerDown, fingerId, position}); }
-void InputState::FingerMove(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerMove, fingerId, position}); }
-void InputState::FingerUp(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerUp, fingerId, position}); }
-void InputState::FingerCancel(int fingerId) { queue_.push_back({Kind::FingerCancel, fingerId, {}}); }
+void InputState::FingerDown(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerDown, fingerId, position}); }
+void InputState::FingerMove(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerMove, fingerId, position}); }
+void InputState::FingerUp(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerUp, fingerId, position}); }
+void InputState::FingerCancel(std::int64_t fingerId) { queue_.push_back({Kind::FingerCancel, fingerId, {}}); }
 void InputState::MouseMove(glm::vec2 position) { queue_.push_back({Kind::MouseMove, 0, position}); }
 
 void InputState::MouseButtonDown(int button) {
@@ -19,7 +19,7 @@ void InputState::MouseButtonDown(int button) {
     Debug::LogWarning("Mouse button out of range ignored.");
     return;
   }
-  queue_.push_back({Kind::MouseDown, button, {}});
+  queue_.push_back({.kind = Kind::MouseDown, .id = button, .position = {}});
 }
 
 void InputState::MouseButtonUp(int button) {
@@ -27,7 +27,7 @@ void InputState::MouseButtonUp(int button) {
     Debug::LogWarning("Mouse button out of range ignored.");
     return;
   }
-  queue_.push_back({Kind::MouseUp, button, {}});
+  queue_.push_back({.kind = Kind::MouseUp, .id = button, .position = {}});
 }
 
 void InputState::MouseScroll(glm::vec2 notches) { queuedScroll_ += notches; }
@@ -37,7 +37,7 @@ void InputState::KeyUp(int key) { queuedKeys_.emplace_back(key, false); }
 bool InputState::GetKey(int key) const { return std::ranges::find(keysHeld_, key) != keysHeld_.end(); }
 bool InputState::GetKeyDown(int key) const { return std::ranges::find(keysDown_, key) != keysDown_.end(); }
 
-Touch* InputState::FindTouch(int fingerId) {
+Touch* InputState::FindTouch(std::int64_t fingerId) {
   auto it = std::ranges::find(touches_, fingerId, &Touch::fingerId);
   return it == touches_.end() ? nullptr : &*it;
 }
@@ -56,6 +56,7 @@ void InputState::BeginFrame() {
   }
   std::ranges::fill(down_, false);
   std::ranges::fill(up_, false);
+  std::ranges::fill(canceled_, false);
   scroll_ = std::exchange(queuedScroll_, glm::vec2(0.0f));
   keysDown_.clear();
   for (const auto& [key, down] : queuedKeys_) {
@@ -70,12 +71,12 @@ void InputState::BeginFrame() {
 
   // Once an event of a finger or button waits, its later events wait too, so their order holds.
   std::deque<Event> waiting;
-  std::vector<std::pair<bool, int>> blocked;  // (is mouse, id)
+  std::vector<std::pair<bool, std::int64_t>> blocked;  // (is mouse, id)
   while (!queue_.empty()) {
     Event event = queue_.front();
     queue_.pop_front();
     const bool isMouse = event.kind == Kind::MouseDown || event.kind == Kind::MouseUp;
-    const std::pair<bool, int> key{isMouse, event.id};
+    const std::pair<bool, std::int64_t> key{isMouse, event.id};
     const bool isBlocked = event.kind != Kind::MouseMove && std::ranges::find(blocked, key) != blocked.end();
     if (isBlocked || !Apply(event)) {
       waiting.push_back(event);
@@ -132,9 +133,22 @@ bool InputState::Apply(const Event& event) {
       if (down_[event.id]) return false;
       held_[event.id] = false;
       up_[event.id] = true;
+      canceled_[event.id] = event.canceled;
       return true;
   }
   return true;
+}
+
+void InputState::CancelAll() {
+  // What waits was meant for a screen the player no longer sees.
+  queue_.clear();
+  queuedKeys_.clear();
+  queuedScroll_ = glm::vec2(0.0f);
+  for (const Touch& touch : touches_)
+    if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) FingerCancel(touch.fingerId);
+  for (int button = 0; button < kMouseButtons; ++button)
+    if (held_[button]) queue_.push_back({.kind = Kind::MouseUp, .id = button, .position = {}, .canceled = true});
+  for (int key : keysHeld_) KeyUp(key);
 }
 
 void InputState::Clear() {
@@ -144,6 +158,7 @@ void InputState::Clear() {
   std::ranges::fill(held_, false);
   std::ranges::fill(down_, false);
   std::ranges::fill(up_, false);
+  std::ranges::fill(canceled_, false);
   scroll_ = queuedScroll_ = glm::vec2(0.0f);
   keysHeld_.clear();
   keysDown_.clear();
@@ -160,5 +175,8 @@ bool InputState::GetMouseButtonDown(int button) const {
   return button >= 0 && button < kMouseButtons && down_[button];
 }
 bool InputState::GetMouseButtonUp(int button) const { return button >= 0 && button < kMouseButtons && up_[button]; }
+bool InputState::IsMouseButtonCanceled(int button) const {
+  return button >= 0 && button < kMouseButtons && up_[button] && canceled_[button];
+}
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 // of the next frame (BeginFrame). Every touch shows Began in one frame and Ended or Canceled in a later
 // one, even when both events arrive between the same two frames: the later event waits a frame.
 // Likewise a mouse press and release arriving together are seen in consecutive frames.
+// When the window loses the player (focus loss, pause), CancelAll ends what is held: fingers show
+// Canceled and buttons a canceled release in the next frame, so nothing is left down that never lifts.
+#include <cstdint>
 #include <deque>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -19,10 +22,10 @@ class InputState {
   static constexpr int kMouseButtons = 3;  // left, right, middle
 
   // Finger events, positions in pixels (origin bottom-left). A finger id is live from down to up/cancel.
-  void FingerDown(int fingerId, glm::vec2 position);
-  void FingerMove(int fingerId, glm::vec2 position);
-  void FingerUp(int fingerId, glm::vec2 position);
-  void FingerCancel(int fingerId);
+  void FingerDown(std::int64_t fingerId, glm::vec2 position);
+  void FingerMove(std::int64_t fingerId, glm::vec2 position);
+  void FingerUp(std::int64_t fingerId, glm::vec2 position);
+  void FingerCancel(std::int64_t fingerId);
   // Mouse events; button 0 is the left button.
   void MouseMove(glm::vec2 position);
   void MouseButtonDown(int button);
@@ -35,7 +38,10 @@ class InputState {
 
   // Applies the queued events; called once per frame by the Application.
   void BeginFrame();
-  // Drops every touch, button and queued event (application pause, focus loss).
+  // Ends every held finger (Canceled), button (released, IsMouseButtonCanceled) and key at the next
+  // frame and drops the events still queued: the player has left (application pause, focus loss).
+  void CancelAll();
+  // Drops every touch, button and queued event at once, without ending anything.
   void Clear();
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -45,6 +51,7 @@ class InputState {
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;  // pressed during this frame
   bool GetMouseButtonUp(int button) const;    // released during this frame
+  bool IsMouseButtonCanceled(int button) const;  // released this frame by CancelAll, not by the player
   glm::vec3 mousePosition() const { return {mousePosition_, 0.0f}; }
   glm::vec2 mouseScrollDelta() const { return scroll_; }  // notches turned during this frame
   bool GetKey(int key) const;
@@ -54,12 +61,13 @@ class InputState {
   enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MouseDown, MouseUp };
   struct Event {
     Kind kind;
-    int id;  // finger id or mouse button
+    std::int64_t id;  // finger id or mouse button
     glm::vec2 position;
+    bool canceled = false;  // a mouse release made by CancelAll
   };
   // False when the event must wait for the next frame.
   bool Apply(const Event& event);
-  Touch* FindTouch(int fingerId);
+  Touch* FindTouch(std::int64_t fingerId);
 
   std::deque<Event> queue_;
   std::vector<Touch> touches_;
@@ -67,6 +75,7 @@ class InputState {
   bool held_[kMouseButtons] = {};
   bool down_[kMouseButtons] = {};
   bool up_[kMouseButtons] = {};
+  bool canceled_[kMouseButtons] = {};
   glm::vec2 mousePosition_{0.0f};
   glm::vec2 scroll_{0.0f};
   glm::vec2 queuedScroll_{0.0f};

@@ -97,7 +97,7 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
                           : event.type == SDL_FINGERUP ? PlatformEventType::PointerUp
                                                        : PlatformEventType::PointerMove;
         _events.push_back({.type = type,
-                           .pointer = static_cast<std::int64_t>(event.tfinger.fingerId),
+                           .finger = static_cast<std::int64_t>(event.tfinger.fingerId),
                            .position = FromNormalized(event.tfinger.x, event.tfinger.y)});
         break;
       }

@@ -61,7 +61,7 @@ TEST_F(EventPumpTest, FocusLossAndItsReturnComeOutOnceEachHoweverManyWaysTheyArr
   }
 }
 
-TEST_F(EventPumpTest, TheMouseIsPointerMinusOneAndTouchCopiesOfItAreDropped) {
+TEST_F(EventPumpTest, TheMouseHasNoFingerIdAndTouchCopiesOfItAreDropped) {
   Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
   Mouse(SDL_MOUSEMOTION, 200, 700);
   Mouse(SDL_MOUSEMOTION, 210, 700, SDL_TOUCH_MOUSEID);  // SDL's mouse copy of a finger
@@ -74,7 +74,7 @@ TEST_F(EventPumpTest, TheMouseIsPointerMinusOneAndTouchCopiesOfItAreDropped) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(events[i].type, types[i]);
-    EXPECT_EQ(events[i].pointer, -1);
+    EXPECT_FALSE(events[i].finger);
     EXPECT_FLOAT_EQ(events[i].position.x, xs[i]);
   }
   EXPECT_EQ(events[0].button, 1);

@@ -165,7 +165,7 @@ TEST_F(EventSystemTest, TriggersGetDownUpAndClickWithTheFingerAndPosition) {
   for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick}) {
     EventTrigger::Entry entry{.eventID = type};
     entry.callback.push_back([&seen, type](const PointerEventData& data) {
-      seen.push_back(std::to_string(static_cast<int>(type)) + "@" + std::to_string(data.pointerId));
+      seen.push_back(std::to_string(static_cast<int>(type)) + "@" + std::to_string(data.pointerId.finger));
     });
     trigger.triggers.push_back(entry);
   }
@@ -180,7 +180,7 @@ TEST_F(EventSystemTest, TheMouseClicksWhenNoFingerIsDown) {
   Input::state().MouseMove(Screen({0, 0}));
   Input::state().MouseButtonDown(0);
   Frame();
-  EXPECT_TRUE(events->IsPointerOverGameObject(-1));
+  EXPECT_TRUE(events->IsPointerOverGameObject());
   Input::state().MouseButtonUp(0);
   Frame();
   EXPECT_EQ(button.clicks, 1);
