@@ -59,7 +59,8 @@ class LineParser {
       ok = ParseUntil(args, why);
     } else if (command == "tap") {
       _step.kind = StepKind::Tap;
-      ok = Arity(args, 2, 2, why) && Point(1, _step.from, why);
+      _step.timed = args == 3;
+      ok = Arity(args, 2, 3, why) && Point(1, _step.from, why) && (!_step.timed || Seconds(3, _step.seconds, why));
     } else if (command == "drag") {
       _step.kind = StepKind::Drag;
       ok = Arity(args, 5, 5, why) && Point(1, _step.from, why) && Point(3, _step.to, why) &&

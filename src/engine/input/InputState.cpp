@@ -5,21 +5,28 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
-void InputState::FingerDown(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerDown, fingerId, position}); }
+namespace {
+double Now() { return Time::realtimeSinceStartupAsDouble(); }
+}  // namespace
+
+void InputState::FingerDown(std::int64_t fingerId, glm::vec2 position, When at) {
+  queue_.push_back({.kind = Kind::FingerDown, .id = fingerId, .position = position, .time = at.value_or(Now())});
+}
 void InputState::FingerMove(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerMove, fingerId, position}); }
 void InputState::FingerUp(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerUp, fingerId, position}); }
 void InputState::FingerCancel(std::int64_t fingerId) { queue_.push_back({Kind::FingerCancel, fingerId, {}}); }
 void InputState::MouseMove(glm::vec2 position) { queue_.push_back({Kind::MouseMove, 0, position}); }
 
-void InputState::MouseButtonDown(int button) {
+void InputState::MouseButtonDown(int button, When at) {
   if (button < 0 || button >= kMouseButtons) {
     Debug::LogWarning("Mouse button out of range ignored.");
     return;
   }
-  queue_.push_back({.kind = Kind::MouseDown, .id = button, .position = {}});
+  queue_.push_back({.kind = Kind::MouseDown, .id = button, .position = {}, .time = at.value_or(Now())});
 }
 
 void InputState::MouseButtonUp(int button) {
@@ -31,11 +38,15 @@ void InputState::MouseButtonUp(int button) {
 }
 
 void InputState::MouseScroll(glm::vec2 notches) { queuedScroll_ += notches; }
-void InputState::KeyDown(int key) { queuedKeys_.emplace_back(key, true); }
-void InputState::KeyUp(int key) { queuedKeys_.emplace_back(key, false); }
+void InputState::KeyDown(int key, When at) { queuedKeys_.push_back({key, true, at.value_or(Now())}); }
+void InputState::KeyUp(int key) { queuedKeys_.push_back({key, false, 0}); }
 
 bool InputState::GetKey(int key) const { return std::ranges::find(keysHeld_, key) != keysHeld_.end(); }
-bool InputState::GetKeyDown(int key) const { return std::ranges::find(keysDown_, key) != keysDown_.end(); }
+bool InputState::GetKeyDown(int key) const { return std::ranges::find(keysDown_, key, &KeyEvent::key) != keysDown_.end(); }
+double InputState::KeyPressTime(int key) const {
+  const auto found = std::ranges::find(keysDown_, key, &KeyEvent::key);
+  return found == keysDown_.end() ? 0.0 : found->time;
+}
 
 Touch* InputState::FindTouch(std::int64_t fingerId) {
   auto it = std::ranges::find(touches_, fingerId, &Touch::fingerId);
@@ -59,12 +70,12 @@ void InputState::BeginFrame() {
   std::ranges::fill(canceled_, false);
   scroll_ = std::exchange(queuedScroll_, glm::vec2(0.0f));
   keysDown_.clear();
-  for (const auto& [key, down] : queuedKeys_) {
-    if (down) {
-      keysDown_.push_back(key);
-      if (!GetKey(key)) keysHeld_.push_back(key);
+  for (const KeyEvent& event : queuedKeys_) {
+    if (event.down) {
+      keysDown_.push_back(event);
+      if (!GetKey(event.key)) keysHeld_.push_back(event.key);
     } else {
-      std::erase(keysHeld_, key);
+      std::erase(keysHeld_, event.key);
     }
   }
   queuedKeys_.clear();
@@ -101,7 +112,8 @@ bool InputState::Apply(const Event& event) {
         if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
         return true;
       }
-      touches_.push_back({.fingerId = event.id, .position = event.position, .phase = TouchPhase::Began});
+      touches_.push_back(
+          {.fingerId = event.id, .position = event.position, .phase = TouchPhase::Began, .pressTime = event.time});
       return true;
     }
     case Kind::FingerMove: {
@@ -127,6 +139,7 @@ bool InputState::Apply(const Event& event) {
       if (held_[event.id]) return true;
       if (up_[event.id]) return false;
       held_[event.id] = down_[event.id] = true;
+      pressTime_[event.id] = event.time;
       return true;
     case Kind::MouseUp:
       if (!held_[event.id]) return true;
@@ -175,6 +188,9 @@ bool InputState::GetMouseButtonDown(int button) const {
   return button >= 0 && button < kMouseButtons && down_[button];
 }
 bool InputState::GetMouseButtonUp(int button) const { return button >= 0 && button < kMouseButtons && up_[button]; }
+double InputState::MouseButtonPressTime(int button) const {
+  return button >= 0 && button < kMouseButtons ? pressTime_[button] : 0.0;
+}
 bool InputState::IsMouseButtonCanceled(int button) const {
   return button >= 0 && button < kMouseButtons && up_[button] && canceled_[button];
 }

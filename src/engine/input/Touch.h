@@ -13,6 +13,7 @@ struct Touch {
   glm::vec2 position{0.0f};       // pixels, origin at the bottom-left corner, y up
   glm::vec2 deltaPosition{0.0f};  // pixels moved since the previous frame
   TouchPhase phase = TouchPhase::Began;
+  double pressTime = 0;           // real-clock seconds (Time::realtimeSinceStartupAsDouble) it went down
 };
 
 }  // namespace engine

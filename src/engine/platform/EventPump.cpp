@@ -30,6 +30,7 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
   };
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    const std::size_t before = _events.size();
     switch (event.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:
@@ -104,6 +105,7 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
       default:
         break;
     }
+    for (std::size_t i = before; i < _events.size(); ++i) _events[i].timestamp = event.common.timestamp;
   }
   return _events;
 }

@@ -32,6 +32,7 @@ struct PlatformEvent {
   int button = 0;             // mouse button (1 left, 2 middle, 3 right); 0 for fingers
   glm::vec2 position{0.0f};   // framebuffer pixels, origin bottom left, y up
   glm::ivec2 size{0};         // Resized: framebuffer pixels
+  std::uint32_t timestamp = 0;  // when it happened: milliseconds on SDL's clock (SDL_GetTicks)
 };
 
 class EventPump {

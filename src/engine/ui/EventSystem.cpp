@@ -143,7 +143,7 @@ void EventSystem::OnDisable() {
 
 bool EventSystem::IsRouting() const { return current() == this && isActiveAndEnabled(); }
 
-void EventSystem::Step(PointerId id, glm::vec2 position, PointerButton button, Phase phase) {
+void EventSystem::Step(PointerId id, glm::vec2 position, PointerButton button, Phase phase, double pressTime) {
   // The pointer is taken out of the table while its events run: a callback may switch this system off,
   // which releases and clears every pointer in the table.
   Pointer pointer;
@@ -155,7 +155,7 @@ void EventSystem::Step(PointerId id, glm::vec2 position, PointerButton button, P
   } else {
     return;
   }
-  if (phase == Phase::Down) Press(pointer, position);
+  if (phase == Phase::Down) Press(pointer, position, pressTime);
   else Move(pointer, position);
   if (phase == Phase::Up || phase == Phase::Cancel) {
     Release(pointer, phase == Phase::Up);
@@ -174,7 +174,7 @@ void EventSystem::Update() {
     const bool known = pointers_.contains(touch.fingerId);
     switch (touch.phase) {
       case TouchPhase::Began:
-        if (!known) Step(touch.fingerId, touch.position, PointerButton::Left, Phase::Down);
+        if (!known) Step(touch.fingerId, touch.position, PointerButton::Left, Phase::Down, touch.pressTime);
         break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary: Step(touch.fingerId, touch.position, PointerButton::Left, Phase::Move); break;
@@ -205,17 +205,19 @@ void EventSystem::Update() {
     if (!IsRouting()) return;
     const PointerId id = PointerId::Mouse(button);
     const auto which = static_cast<PointerButton>(button);
-    if (Input::GetMouseButtonDown(button) && !pointers_.contains(id)) Step(id, mouse, which, Phase::Down);
+    if (Input::GetMouseButtonDown(button) && !pointers_.contains(id))
+      Step(id, mouse, which, Phase::Down, Input::state().MouseButtonPressTime(button));
     else if (Input::GetMouseButton(button)) Step(id, mouse, which, Phase::Move);
     // A release made by a focus loss is no click.
     else Step(id, mouse, which, Input::state().IsMouseButtonCanceled(button) ? Phase::Cancel : Phase::Up);
   }
 }
 
-void EventSystem::Press(Pointer& pointer, glm::vec2 position) {
+void EventSystem::Press(Pointer& pointer, glm::vec2 position, double pressTime) {
   PointerEventData& data = pointer.data;
   data.position = position;
   data.pressPosition = position;
+  data.pressTime = pressTime;
   data.delta = {0.0f, 0.0f};
   data.dragging = false;
   SceneObject* target = ObjectUnder(position);

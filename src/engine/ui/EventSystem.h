@@ -56,8 +56,8 @@ class EventSystem : public Component {
   enum class Phase { Down, Move, Up, Cancel };
   bool IsRouting() const;
   // One event of one pointer: press, move, lift (with a click if earned) or cancel.
-  void Step(PointerId id, glm::vec2 position, PointerButton button, Phase phase);
-  void Press(Pointer& pointer, glm::vec2 position);
+  void Step(PointerId id, glm::vec2 position, PointerButton button, Phase phase, double pressTime = 0);
+  void Press(Pointer& pointer, glm::vec2 position, double pressTime);
   void Move(Pointer& pointer, glm::vec2 position);
   void Release(Pointer& pointer, bool allowClick);
   void ReleaseAll();

@@ -17,6 +17,7 @@ struct PointerEventData {
   glm::vec2 position{0.0f};          // screen pixels, from the bottom left
   glm::vec2 delta{0.0f};             // pixels moved since the previous event for this pointer
   glm::vec2 pressPosition{0.0f};     // where the press began
+  double pressTime = 0;              // when: real-clock seconds (Time::realtimeSinceStartupAsDouble)
   PointerButton button = PointerButton::Left;
   bool dragging = false;             // past the drag threshold and a drag handler took it
   Ref<SceneObject> pointerPress;     // the object that took the pointer down (or would take the click)

@@ -1,9 +1,13 @@
 #include "ui/setting/UISetting.h"
 
+#include <string>
+
 #include "audio/AudioManager.h"
+#include "audio/AudioOffset.h"
 #include "engine/core/SceneObject.h"
 #include "services/ConsentPlatform.h"
 #include "toolkit/ui/VelBaseUIController.h"
+#include "ui/setting/UICalibration.h"
 
 namespace Ryzo::Scripts::UI::Setting {
 
@@ -20,9 +24,15 @@ void UISetting::Initialize() {
   if (vibrationButton) vibrationButton->AddListenerToButton([this] { OnVibrationButtonClick(); });
   if (backButton) backButton->onClick.AddListener(*this, [this] { OnBackButtonClick(); });
   if (privacyButton) privacyButton->onClick.AddListener(*this, [this] { OnCornfirmAds(); });
+  if (calibrateButton) calibrateButton->onClick.AddListener(*this, [this] { OnCalibrateButtonClick(); });
 }
 
 void UISetting::Show() {
+  // Shown again when the calibration closes, which may have changed it.
+  if (audioOffsetText) {
+    const int offset = Audio::AudioOffset::Milliseconds();
+    audioOffsetText->SetText((offset > 0 ? "+" : "") + std::to_string(offset) + " ms");
+  }
   CheckShowTemplate();
   ShowTemplate();
 }
@@ -55,6 +65,10 @@ void UISetting::OnBackButtonClick() {
 }
 
 void UISetting::OnCornfirmAds() { LoadAndShowCmpFlow(); }
+
+void UISetting::OnCalibrateButtonClick() {
+  if (CanClick()) Vel_Package::VelBaseUIController::PushScreen<UICalibration>(true, true);
+}
 
 void UISetting::LoadAndShowCmpFlow() {
   if (auto* consent = engine::FindObjectOfType<Services::ConsentPlatform>())
