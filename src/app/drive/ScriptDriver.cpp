@@ -64,7 +64,7 @@ ScriptDriver::Progress ScriptDriver::Run(DriveStep& step) {
     case StepKind::Press:
       if (_phase == 0) {
         if (step.kind == StepKind::Press && Press(step) == Progress::Failed) return Progress::Failed;
-        if (step.timed && TimedPress(step) != Progress::Done) return _failed ? Progress::Failed : Progress::Running;
+        if (step.timed && TimedPress(step) == Progress::Running) return Progress::Running;
         _input.PointerDown(_point);
         _phase = 1;
         return Progress::Running;
@@ -112,8 +112,8 @@ ScriptDriver::Progress ScriptDriver::Until(const DriveStep& step) {
 }
 
 ScriptDriver::Progress ScriptDriver::TimedPress(const DriveStep& step) {
-  if (!_matchedAt) return Fail(step, "a timed tap counts from the event an until matched; no until came before it");
-  const double moment = *_matchedAt + step.seconds;
+  // The script is refused when no until comes before a timed tap.
+  const double moment = _matchedAt.value_or(0) + step.seconds;
   // Close to it, wait here rather than for the next frame: that comes about a frame's time on, later
   // than that on a busy machine.
   const double ahead = moment - DriveTrace::RealNow();
