@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -224,6 +225,40 @@ TEST_F(PlatformFeedTest, WithoutAPlayAreaOnScreenEveryPressSteers) {
   input().FingerMove(5, {750, 10});
   app.Step(kFrame);
   EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.15f);
+}
+
+TEST_F(PlatformFeedTest, LosingFocusMidDragNeverMakesTheNextPressJump) {
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse" : "finger");
+    auto& swipe = Make(false);
+    app.Step(kFrame);
+    app.Step(kFrame);
+    auto down = [&](float x) {
+      if (mouse) {
+        input().MouseMove({x, 10});
+        input().MouseButtonDown(0);
+      } else {
+        input().FingerDown(3, {x, 10});
+      }
+    };
+    auto move = [&](float x) { mouse ? input().MouseMove({x, 10}) : input().FingerMove(3, {x, 10}); };
+    down(500);
+    app.Step(kFrame);
+    move(550);  // +0.15
+    app.Step(kFrame);
+    app.SetPaused(true);  // held while the window loses focus; the release never comes
+    app.SetPaused(false);
+    app.Step(kFrame);
+    down(900);  // far from where the last press stood
+    app.Step(kFrame);
+    move(950);  // +0.15 more, and no jump of 350 pixels
+    app.Step(kFrame);
+    EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.3f);
+    if (mouse) input().MouseButtonUp(0);
+    else input().FingerUp(3, {950, 10});
+    app.Step(kFrame);
+    engine::DestroyImmediate(swipe.gameObject());
+  }
 }
 
 TEST_F(PlatformFeedTest, TheMouseStandsInWhenNoFingerIsDown) {
