@@ -22,7 +22,7 @@
 #include "toolkit/tween/VelTweenControl.h"
 #include "toolkit/tween/VelTweenPosition.h"
 #include "toolkit/tween/VelTweenScale.h"
-#include "toolkit/ui/VelBaseUI.h"
+#include "toolkit/ui/VelTemplateUI.h"
 
 namespace {
 
@@ -33,18 +33,7 @@ constexpr int kMembers = 20;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kFramesPerPass = 40;  // a little longer than the slowest member
 
-class BenchScreen : public VelBaseUI {
- public:
-  void Initialize() override {}
-  void Show() override {
-    CheckShowTemplate();
-    ShowTemplate();
-  }
-  void Hide() override {
-    CheckHideTemplate();
-    HideTemplate();
-  }
-};
+class BenchScreen final : public VelTemplateUI {};
 
 // One member of a group on a row: every third fades, moves or pops.
 VelTween& AddMember(RectTransform& row, int index, GroupTween group) {

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIImage.h"
-#include "toolkit/ui/VelBaseUI.h"
+#include "toolkit/ui/VelTemplateUI.h"
 #include "toolkit/ui/VelBaseUIController.h"
 
 namespace Ryzo::Scripts::Scenes {
@@ -23,18 +23,7 @@ using engine::Transform;
 using Vel_Package::VelBaseUIController;
 
 // The sampler's screens only switch themselves on and off; what differs is their place on the stack.
-class DemoScreen : public Vel_Package::VelBaseUI {
- public:
-  void Initialize() override {}
-  void Show() override {
-    CheckShowTemplate();
-    ShowTemplate();
-  }
-  void Hide() override {
-    CheckHideTemplate();
-    HideTemplate();
-  }
-};
+using DemoScreen = Vel_Package::VelTemplateUI;
 class UIDemoHome final : public DemoScreen {};
 class UIDemoPage final : public DemoScreen {};
 class UIDemoOverlay final : public DemoScreen {};

@@ -9,11 +9,16 @@
 namespace engine {
 namespace {
 
+// The rectangles whose place follows object's rectangle: its children, and below a child only while the
+// child stretches with its parent (a child anchored at one point keeps its size, so its own children stay
+// put). A long list's rows are skipped this way when the list resizes.
 void CollectAnchored(const SceneObject& object, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
   for (int i = 0; i < object.childCount(); ++i) {
     SceneObject& child = object.GetChild(i);
-    if (auto* rect = dynamic_cast<RectTransform*>(&child.transform())) out.emplace_back(rect, rect->anchoredPosition());
-    CollectAnchored(child, out);
+    auto* rect = dynamic_cast<RectTransform*>(&child.transform());
+    if (!rect) continue;
+    out.emplace_back(rect, rect->anchoredPosition());
+    if (rect->anchorMin() != rect->anchorMax()) CollectAnchored(child, out);
   }
 }
 

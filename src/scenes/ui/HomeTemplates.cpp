@@ -34,12 +34,7 @@ using glm::vec2;
 namespace kit = UIKit;
 namespace Home = UI::Home;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
-constexpr vec2 kTopLeft{0.0f, 1.0f};
-constexpr vec2 kTopRight{1.0f, 1.0f};
-constexpr vec2 kLeft{0.0f, 0.5f};
-constexpr vec2 kRight{1.0f, 0.5f};
+using namespace kit::Anchors;
 
 // Layout units of the 1080 x 1920 reference screen.
 constexpr float kTopBarHeight = 330;
@@ -94,7 +89,7 @@ Vel_Package::VelTweenRotation& Spin(engine::SceneObject& disc, float secondsPerQ
 engine::SceneObject& RowLook(Home::SongHome& row, engine::Transform& visuals, const char* name, vec2 size, bool selected,
                              std::array<int, 3> labels, const kit::Palette& palette) {
   RectTransform& look = kit::Fill(visuals, name);
-  kit::Panel(look, selected ? Mix(palette.panel, palette.accent, 0.22f) : palette.panel, selected ? 48 : 36)
+  kit::Panel(look, selected ? Mix(palette.panel, palette.accent, 0.15f) : palette.panel, selected ? 48 : 36)
       .raycastTarget = false;
   if (selected) kit::Panel(kit::Box(look, "Edge", kLeft, {8, 0}, {12, size.y - 60}), palette.accent, 6).raycastTarget = false;
   const float discSize = size.y * 0.72f;
@@ -118,7 +113,8 @@ engine::SceneObject& RowLook(Home::SongHome& row, engine::Transform& visuals, co
                              {width, fontSize}, fontSize * 0.62f, author);
   };
   const vec2 titleAt{textX + textWidth * 0.5f, selected ? 40.0f : 22.0f};
-  const Color echo{palette.accent.r, palette.accent.g, palette.accent.b, 0.35f};
+  // Faint enough that the title's letters, lying mostly over it, still read on the selected row's panel.
+  const Color echo{palette.accent.r, palette.accent.g, palette.accent.b, 0.25f};
   const Color none{0, 0, 0, 0};
   // A soft coloured echo under the title, the title itself, and the small print on the record's label.
   pair(labels[1], titleAt + vec2{3, -3}, textWidth, titleSize, echo, none, engine::FontStyle::Bold);
@@ -268,18 +264,19 @@ void BuildBottom(Home::UIHomeBottom& bottom, RectTransform& area, const kit::Pal
                                   {122.5f + 245.0f * static_cast<float>(i), 0}, {225, 86});
     engine::UIImage& off = kit::Panel(kit::Fill(tab, "Off"), palette.panel, 43);
     engine::UIImage& on = kit::Panel(kit::Fill(tab, "On"), palette.accent, 43);
+    // Each look carries its own label, so the selected tab's reads dark on the accent.
+    for (auto [panel, colour] : {std::pair{&off, palette.text}, std::pair{&on, palette.accentText}})
+      kit::Label(kit::Fill(panel->transform(), "Label"), kPages[i].tab, 44, colour,
+                 TextAnchor::MiddleCenter, engine::FontStyle::Bold);
     auto& toggle = tab.gameObject().AddComponent<engine::Toggle>();
     toggle.targetGraphic = &off;
     toggle.SetGroup(&group);
-    engine::Text& label = kit::Label(kit::Fill(tab, "Label"), kPages[i].tab, 44, palette.text, TextAnchor::MiddleCenter,
-                                     engine::FontStyle::Bold);
     auto& button = tab.gameObject().AddComponent<Home::KindButton>();
     button.Reset();
     button.indexPage = static_cast<int>(i);
     button.setFirstActive = i == 0;
     button.noneSelectedImage = &off.gameObject();
     button.selectedImage = &on.gameObject();
-    (void)label;
     bottom.kindMusicButtons.emplace_back(&button);
   }
 

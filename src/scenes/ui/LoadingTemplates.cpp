@@ -12,9 +12,7 @@ using engine::TextAnchor;
 using glm::vec2;
 namespace kit = UIKit;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
-constexpr vec2 kBottom{0.5f, 0.0f};
+using namespace kit::Anchors;
 constexpr int kSplashSortingOrder = 100;
 
 // A screen's root: a rectangle over the whole canvas with a background gradient.

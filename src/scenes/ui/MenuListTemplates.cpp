@@ -21,11 +21,7 @@ using engine::TextAnchor;
 using glm::vec2;
 namespace kit = UIKit;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
-constexpr vec2 kTopLeft{0.0f, 1.0f};
-constexpr vec2 kLeft{0.0f, 0.5f};
-constexpr vec2 kRight{1.0f, 0.5f};
+using namespace kit::Anchors;
 constexpr vec2 kListRow{960, 150};
 constexpr Color kGold{1.0f, 0.8f, 0.25f, 1.0f};
 

@@ -21,12 +21,7 @@ using glm::vec2;
 namespace kit = UIKit;
 namespace Endgame = UI::Endgame;
 
-constexpr vec2 kCentre{0.5f, 0.5f};
-constexpr vec2 kTop{0.5f, 1.0f};
-constexpr vec2 kTopLeft{0.0f, 1.0f};
-constexpr vec2 kTopRight{1.0f, 1.0f};
-constexpr vec2 kLeft{0.0f, 0.5f};
-constexpr vec2 kRight{1.0f, 0.5f};
+using namespace kit::Anchors;
 constexpr Color kGold{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr Color kDimStar{1.0f, 1.0f, 1.0f, 0.18f};
 constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.62f};

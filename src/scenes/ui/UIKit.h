@@ -17,6 +17,17 @@
 
 namespace Ryzo::Scripts::Scenes::UIKit {
 
+// Points on a parent's rectangle that Box anchors a child to.
+namespace Anchors {
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
+inline constexpr glm::vec2 kTop{0.5f, 1.0f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
+inline constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+inline constexpr glm::vec2 kLeft{0.0f, 0.5f};
+inline constexpr glm::vec2 kRight{1.0f, 0.5f};
+}  // namespace Anchors
+
 // Colours of the menus; each theme has its own, and every text colour reads at 4.5:1 or more on the
 // background and panel colours.
 struct Palette {

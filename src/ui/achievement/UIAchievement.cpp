@@ -3,7 +3,6 @@
 #include <string>
 
 #include "achievement/AchievementManager.h"
-#include "toolkit/ui/VelBaseUIController.h"
 
 namespace Ryzo::Scripts::UI::Achievement {
 
@@ -26,39 +25,9 @@ const char* NameOf(Achieves type) {
 
 void UIAchievement::Initialize() {
   if (container && achieveTemplate)
-    for (auto& achieve : Scripts::Achievement::AchievementManager::Achieves()) {
-      AchieveDisplay& row = engine::Instantiate(achieveTemplate, container.Get());
-      row.gameObject().SetName(std::string("Achieve ") + NameOf(achieve.AchieveType()));
-      row.Initialize(achieve);
-      _listAchieve.emplace_back(&row);
-    }
-  if (backButton) backButton->onClick.AddListener(*this, [this] { OnBackButtonClick(); });
-}
-
-void UIAchievement::Show() {
-  CheckShowTemplate();
-  ShowTemplate();
-  ShowAnimation();
-}
-
-void UIAchievement::Hide() {
-  CheckHideTemplate();
-  HideTemplate();
-  HideAnimation();
-}
-
-void UIAchievement::ShowAnimation() {
-  for (std::size_t i = 0; i < _listAchieve.size(); ++i)
-    if (_listAchieve[i]) _listAchieve[i]->PlayShowAnimation(EntryDelay(static_cast<int>(i)));
-}
-
-void UIAchievement::HideAnimation() {
-  for (const auto& row : _listAchieve)
-    if (row) row->PlayHideAnimation(0);
-}
-
-void UIAchievement::OnBackButtonClick() {
-  if (CanClick()) Vel_Package::VelBaseUIController::PopScreen(true, true);
+    for (auto& achieve : Scripts::Achievement::AchievementManager::Achieves())
+      AddRow(achieveTemplate, std::string("Achieve ") + NameOf(achieve.AchieveType())).Initialize(achieve);
+  ListenToBackButton();
 }
 
 }  // namespace Ryzo::Scripts::UI::Achievement

@@ -74,14 +74,24 @@ TEST(RectTransformTest, NestedStretchedRectanglesAndParentResize) {
   corner.SetPivot({1, 1});
   corner.SetSizeDelta({50, 50});
   corner.SetAnchoredPosition({0, 0});
+  // A badge pinned to the root's top-left corner, with a mark in its middle.
+  RectTransform& badge = engine::CreateUIObject("badge", &root);
+  badge.SetAnchors({0, 1}, {0, 1});
+  badge.SetSizeDelta({100, 40});
+  badge.SetAnchoredPosition({60, -30});
+  RectTransform& mark = engine::CreateUIObject("mark", &badge);
+  mark.SetSizeDelta({10, 10});
   ExpectRect(panel.WorldRect(), {510, 10, 480, 480});
   ExpectRect(corner.WorldRect(), {940, 440, 50, 50});
+  ExpectRect(mark.WorldRect(), {55, 465, 10, 10});
 
-  // The root grows: the stretched panel grows with it and the pinned corner stays in its corner.
+  // The root grows: the stretched panel grows with it, the pinned corner stays in its corner, and the
+  // badge keeps its place at the top-left with its mark inside.
   root.SetSizeDelta({2000, 1000});
   ExpectRect(panel.WorldRect(), {1010, 10, 980, 980});
   ExpectRect(corner.WorldRect(), {1940, 940, 50, 50});
   EXPECT_NEAR(corner.anchoredPosition().x, 0.0f, 1e-3f);
+  ExpectRect(mark.WorldRect(), {55, 965, 10, 10});
 
   // A scaled parent scales the world rectangle, not the layout.
   root.SetLocalScale({0.5f, 0.5f, 1});

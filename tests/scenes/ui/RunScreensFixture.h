@@ -21,22 +21,12 @@
 #include "ui/endgame/UIPause.h"
 #include "ui/endgame/UIRevive.h"
 #include "ui/rate/UIRate.h"
+#include "toolkit/ui/VelTemplateUI.h"
 
 namespace runscreenstest {
 
 // Stands for the home screen: the bottom of the stack.
-class BottomScreen : public Vel_Package::VelBaseUI {
- public:
-  void Initialize() override {}
-  void Show() override {
-    CheckShowTemplate();
-    ShowTemplate();
-  }
-  void Hide() override {
-    CheckHideTemplate();
-    HideTemplate();
-  }
-};
+class BottomScreen final : public Vel_Package::VelTemplateUI {};
 
 // Lines starting with prefix.
 inline int Count(const std::vector<std::string>& lines, const std::string& prefix) {
