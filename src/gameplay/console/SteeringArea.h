@@ -17,6 +17,8 @@ class SteeringArea : public engine::Component, public engine::IPointerDownHandle
   static SteeringArea* Active();
 
   bool IsPressed(engine::PointerId pointer) const { return _pressed.contains(pointer); }
+  // Some pointer is down on it.
+  bool IsPressed() const { return !_pressed.empty(); }
 
   void OnPointerDown(const engine::PointerEventData& data) override;
   void OnPointerUp(const engine::PointerEventData& data) override;
