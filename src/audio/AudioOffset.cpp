@@ -15,6 +15,10 @@ void AudioOffset::SetMilliseconds(int milliseconds) {
   engine::PlayerPrefs::Shared().SetInt(kKey, std::clamp(milliseconds, kMinMilliseconds, kMaxMilliseconds));
 }
 
+std::string AudioOffset::Text(int milliseconds) {
+  return (milliseconds > 0 ? "+" : "") + std::to_string(milliseconds) + " ms";
+}
+
 std::optional<int> AudioOffset::Parse(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
   int value = 0;

@@ -3,6 +3,7 @@
 // headset, a slow speaker): the run's clock is the heard position minus this offset, so landings are
 // judged and drawn when the player hears them. Kept in the preferences store beside the other settings.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Ryzo::Scripts::Audio {
@@ -19,6 +20,8 @@ class AudioOffset {
   static void SetMilliseconds(int milliseconds);
   static float Seconds() { return static_cast<float>(Milliseconds()) / 1000.0f; }
 
+  // As a player reads it: "+30 ms", "0 ms", "-25 ms".
+  static std::string Text(int milliseconds);
   // A whole number of milliseconds inside the range ("-40", "+25"), or none.
   static std::optional<int> Parse(std::string_view text);
 };

@@ -39,15 +39,13 @@ std::shared_ptr<const engine::AudioClip> ClickBeat() {
   return clip;
 }
 
-std::string Signed(int milliseconds) { return (milliseconds > 0 ? "+" : "") + std::to_string(milliseconds) + " ms"; }
-
 std::string Describe(const TapCalibration::Result& result) {
   const int offset = result.offsetMilliseconds;
   const std::string lateness = offset == 0  ? "Your taps land right on the clicks"
                                : offset > 0 ? "Your taps land " + std::to_string(offset) + " ms late"
                                             : "Your taps land " + std::to_string(-offset) + " ms early";
   return lateness + ",\ngive or take " + std::to_string(result.spreadMilliseconds) + " ms.\nSave sets the offset to " +
-         Signed(offset) + ".";
+         Audio::AudioOffset::Text(offset) + ".";
 }
 
 }  // namespace

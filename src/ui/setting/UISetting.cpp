@@ -1,7 +1,5 @@
 #include "ui/setting/UISetting.h"
 
-#include <string>
-
 #include "audio/AudioManager.h"
 #include "audio/AudioOffset.h"
 #include "engine/core/SceneObject.h"
@@ -29,10 +27,7 @@ void UISetting::Initialize() {
 
 void UISetting::Show() {
   // Shown again when the calibration closes, which may have changed it.
-  if (audioOffsetText) {
-    const int offset = Audio::AudioOffset::Milliseconds();
-    audioOffsetText->SetText((offset > 0 ? "+" : "") + std::to_string(offset) + " ms");
-  }
+  if (audioOffsetText) audioOffsetText->SetText(Audio::AudioOffset::Text(Audio::AudioOffset::Milliseconds()));
   CheckShowTemplate();
   ShowTemplate();
 }
