@@ -108,7 +108,10 @@ void UICalibration::StopClicks() {
   _previewWasPlaying = false;
 }
 
-void UICalibration::OnDisable() { StopClicks(); }
+void UICalibration::OnDisable() {
+  // Switched off without a hide (the menu going away): silence, and nothing started on the way out.
+  _clicks.reset();
+}
 
 void UICalibration::Update() {
   VelBaseUI::Update();
