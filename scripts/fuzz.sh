@@ -19,8 +19,18 @@ for name in "${targets[@]}"; do
   corpus=$(mktemp -d)
   seeds="$root/tests/fixtures/fuzz/$stem"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  echo "fuzzing $stem for ${seconds}s"
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$dir/$name" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 "$corpus"
+  # Two thirds of the time on inputs of libFuzzer's usual lengths, the rest on inputs of up to a megabyte,
+  # where size limits matter; the second run starts from the corpus the first grew.
+  large=$((seconds / 3))
+  for run in "$((seconds - large)) 0" "$large 1048576"; do
+    read -r time maxlen <<<"$run"
+    [ "$time" -gt 0 ] || continue
+    lengths=()
+    # len_control=0: lengths reach the maximum at once instead of creeping up from the small seeds.
+    [ "$maxlen" -gt 0 ] && lengths=(-max_len="$maxlen" -len_control=0)
+    echo "fuzzing $stem for ${time}s${lengths:+ (inputs up to $maxlen bytes)}"
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$dir/$name" -max_total_time="$time" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 "${lengths[@]}" "$corpus"
+  done
   rm -rf "$corpus"
 done

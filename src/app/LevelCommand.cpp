@@ -2,14 +2,13 @@
 // JSON, so authors can see what a run would play.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/Command.h"
 #include "app/CommandLine.h"
 #include "engine/math/PlatformRandom.h"
+#include "engine/storage/Files.h"
 #include "levels/BeatMapCheck.h"
 #include "levels/HopMusicData.h"
 #include "levels/TileSwitchParam.h"
@@ -79,13 +78,15 @@ int RunLevel(std::span<const std::string> args) {
     return 2;
   }
   const std::string& path = line.Positionals().front();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  if (engine::Files::DirectoryExists(path)) {
+    std::fprintf(stderr, "pulsehop level: %s is a folder, not a beat-map file\n", path.c_str());
+    return 1;
+  }
+  const auto content = engine::Files::ReadText(path);
+  if (!content) {
     std::fprintf(stderr, "pulsehop level: cannot read %s\n", path.c_str());
     return 1;
   }
-  std::stringstream text;
-  text << file.rdbuf();
 
   const std::string assets = line.Value("assets").value_or(PH_SOURCE_ASSETS);
   std::string error;
@@ -95,9 +96,9 @@ int RunLevel(std::span<const std::string> args) {
     return 1;
   }
 
-  const std::string content = text.str();
-  const auto problems = BeatMapCheck::Problems(content);
-  if (!problems.empty()) {
+  std::vector<std::string> problems;
+  auto parsed = BeatMapCheck::Read(*content, problems);
+  if (!parsed) {
     for (const auto& problem : problems) std::fprintf(stderr, "%s: %s\n", path.c_str(), problem.c_str());
     return 1;
   }
@@ -107,7 +108,7 @@ int RunLevel(std::span<const std::string> args) {
     // A different stream for the platform's source, so the two never draw in lockstep.
     engine::PlatformRandom::Seed(n ^ 0x6A09E667F3BCC909ull);
   }
-  auto raw = std::make_shared<const OnsetRawData>(*OnsetRawData::FromText(content));
+  auto raw = std::make_shared<const OnsetRawData>(std::move(*parsed));
   HopMusicData level(raw);
   const auto freeTime = static_cast<float>(seek.value_or(0.0)) + 1.0f;
   level.GenerateLayout(*param, freeTime);
@@ -124,7 +125,8 @@ PH_COMMAND(.name = "level", .summary = "check a beat map, build its level and pr
                "usage: pulsehop level FILE [--seed N] [--seek T] [--assets DIR]\n\n"
                "Checks the beat map FILE, builds its level and lays the tiles out as a run would that\n"
                "starts at T seconds (default 0), then prints the level as one JSON object.\n"
-               "A beat map that fails the check prints its problems on standard error (exit status 1).\n\n"
+               "A beat map that fails the check prints its problems on standard error (exit status 1), the\n"
+               "first few of them and how many more there are.\n\n"
                "  --seed N      fix the random layout: the same N prints the same level\n"
                "  --seek T      the run's start time in seconds; tiles up to T + 1 stay in the middle\n"
                "  --assets DIR  where TileSwitchParam.json lives (default: the source assets)",

@@ -50,19 +50,23 @@ engine::Routine FuncContentArchive::LoadArchiveAsync(
     co_await engine::WaitForEndOfFrame{};
   }
   std::shared_ptr<engine::ContentArchive> archive;
-  if (open->Result()) archive = *open->Result();
+  if (open->Result())
+    archive = *open->Result();
+  else
+    engine::Debug::LogWarning("Archive not opened: " + open->Error());
   if (onFinish) onFinish(std::move(archive));
 }
 
 engine::Routine FuncContentArchive::LoadArchiveAllAsync(std::shared_ptr<engine::ContentArchive> archive,
                                                         std::function<void(AssetsLoad&)> onStart,
                                                         std::function<void(float)> onProcess,
-                                                        std::function<void(std::vector<engine::Asset>)> onFinish) {
+                                                        std::function<void(std::vector<engine::Asset>)> onFinish,
+                                                        std::vector<engine::WantedAsset> wanted) {
   if (!archive) {
     if (onFinish) onFinish({});
     co_return;
   }
-  auto load = archive->LoadAllAsync();
+  auto load = archive->LoadAllAsync({}, std::move(wanted));
   if (onStart) onStart(*load);
   while (!load->IsDone()) {
     if (onProcess) onProcess(load->Progress());

@@ -46,11 +46,13 @@ class FuncContentArchive {
   static engine::Routine LoadArchiveAsync(std::string path, std::function<void(OpenLoad&)> onStart,
                                           std::function<void(float)> onProcess,
                                           std::function<void(std::shared_ptr<engine::ContentArchive>)> onFinish);
-  // Loads every asset of an open archive: onFinish(all of them, or none when an entry failed).
+  // Loads every asset of an open archive, or only the first of each wanted type: onFinish(all of them,
+  // or none when an entry failed).
   static engine::Routine LoadArchiveAllAsync(std::shared_ptr<engine::ContentArchive> archive,
                                              std::function<void(AssetsLoad&)> onStart,
                                              std::function<void(float)> onProcess,
-                                             std::function<void(std::vector<engine::Asset>)> onFinish);
+                                             std::function<void(std::vector<engine::Asset>)> onFinish,
+                                             std::vector<engine::WantedAsset> wanted = {});
 
   using RequestPtr = std::shared_ptr<engine::HttpRequest>;
   // Fetches url. onDownloading(request) every frame of the transfer; onFinishDownload(request) when it

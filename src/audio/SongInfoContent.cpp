@@ -30,9 +30,14 @@ engine::Routine SongInfo::LoadWithBundleRoutine(BundleLoad load) {
   Call(load.onProgress, r1);
   if (archive) {
     std::vector<engine::Asset> assets;
+    // A version is its beat map and its audio: nothing else an archive holds is worth inflating. (Named,
+    // since GCC cannot keep a braced list's array in a coroutine frame.)
+    std::vector<engine::WantedAsset> wanted(2);
+    wanted[0] = engine::WantedAsset::Of<engine::TextAsset>();
+    wanted[1] = engine::WantedAsset::Of<engine::ClipAsset>();
     co_await FuncContentArchive::LoadArchiveAllAsync(
         archive, {}, [&](float p) { Call(load.onProgress, FuncMath::Lerp(r1, r2, p)); },
-        [&](std::vector<engine::Asset> loaded) { assets = std::move(loaded); });
+        [&](std::vector<engine::Asset> loaded) { assets = std::move(loaded); }, std::move(wanted));
     const auto text = FuncContentArchive::LoadObject<engine::TextAsset>(assets);
     version.rawData = detail::ParseBeatMap(text.get());
     const auto clip = FuncContentArchive::LoadObject<engine::ClipAsset>(assets);

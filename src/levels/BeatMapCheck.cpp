@@ -4,6 +4,7 @@
 
 #include "levels/FuncString.h"
 #include "levels/HopMusicData.h"
+#include "levels/detail/BeatMapSize.h"
 #include "toolkit/random/FuncMath.h"
 
 namespace Ryzo::Scripts::Levels {
@@ -60,22 +61,22 @@ void CheckSwitches(const OnsetRawData& data, const std::vector<HopMusicData::Til
   }
 }
 
-}  // namespace
-
-std::vector<std::string> BeatMapCheck::Problems(std::string_view text) {
-  const auto data = OnsetRawData::FromText(text);
-  if (!data) return {"fewer than six fields separated by |"};
-  return Problems(*data);
+// A map with every row wrong would otherwise list every row.
+std::vector<std::string> Capped(std::vector<std::string> problems) {
+  if (problems.size() <= BeatMapCheck::kMostProblems) return problems;
+  const std::size_t more = problems.size() - (BeatMapCheck::kMostProblems - 1);
+  problems.resize(BeatMapCheck::kMostProblems - 1);
+  problems.push_back("and " + std::to_string(more) + " more problems");
+  return problems;
 }
 
-std::vector<std::string> BeatMapCheck::Problems(const OnsetRawData& data) {
+std::vector<std::string> ContentProblems(const OnsetRawData& data, const std::vector<HopMusicData::Tile>& tiles) {
   std::vector<std::string> problems;
   if (!(data.Bpm() > 0))
     problems.push_back("tempo is not a positive number");
   else if (data.Bpm() < 1)
     problems.push_back("tempo " + Number(data.Bpm()) + " is below 1 beat per minute");
 
-  const auto tiles = HopMusicData::TilesFrom(data);
   bool tilesOk = false;
   if (!data.GetMark("Tile")) {
     problems.push_back("Tile mark is missing");
@@ -93,6 +94,38 @@ std::vector<std::string> BeatMapCheck::Problems(const OnsetRawData& data) {
     problems.push_back("Song Range mark has no rows");
   if (!data.GetMark("Decor")) problems.push_back("Decor mark is missing");
   return problems;
+}
+
+}  // namespace
+
+std::vector<std::string> BeatMapCheck::Problems(std::string_view text) {
+  std::vector<std::string> problems;
+  Read(text, problems);
+  return problems;
+}
+
+std::vector<std::string> BeatMapCheck::Problems(const OnsetRawData& data) {
+  // An oversized map is judged by its size alone: its rows are not worth reading one by one.
+  auto problems = detail::CountProblems(data);
+  if (problems.empty()) {
+    const auto tiles = HopMusicData::TilesFrom(data);
+    problems = detail::DensityProblems(data, tiles);
+    if (problems.empty()) problems = ContentProblems(data, tiles);
+  }
+  return Capped(std::move(problems));
+}
+
+std::optional<OnsetRawData> BeatMapCheck::Read(std::string_view text, std::vector<std::string>& problems) {
+  problems = Capped(detail::TextSizeProblems(text));
+  if (!problems.empty()) return std::nullopt;
+  auto data = OnsetRawData::FromText(text);
+  if (!data) {
+    problems = {"fewer than six fields separated by |"};
+    return std::nullopt;
+  }
+  problems = Problems(*data);
+  if (!problems.empty()) return std::nullopt;
+  return data;
 }
 
 }  // namespace Ryzo::Scripts::Levels

@@ -4,25 +4,12 @@
 
 #include "engine/core/Assert.h"
 #include "levels/FuncString.h"
+#include "levels/detail/TextPieces.h"
 
 namespace Ryzo::Scripts::Levels {
 namespace {
 
-// Calls piece(text) for every piece of text split at separator, empty pieces included; stops after
-// limit pieces.
-template <class Piece>
-void ForEachPiece(std::string_view text, char separator, std::size_t limit, Piece&& piece) {
-  std::size_t start = 0;
-  for (std::size_t count = 0; count < limit; ++count) {
-    const std::size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      piece(text.substr(start));
-      return;
-    }
-    piece(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
+using detail::ForEachPiece;
 
 std::vector<std::string_view> Split(std::string_view text, char separator, std::size_t limit = std::string_view::npos) {
   std::vector<std::string_view> pieces;
@@ -78,7 +65,7 @@ const std::string& OnsetRawData::Mark::GetValue(int variableIndex, int index) co
 }
 
 std::optional<OnsetRawData> OnsetRawData::FromText(std::string_view text) {
-  const auto pieces = Split(text, '|', 6);
+  const auto pieces = Split(detail::WithoutByteOrderMark(text), '|', 6);
   if (pieces.size() < 6) return std::nullopt;
   OnsetRawData data;
   data._bpm = FuncString::ParseFloat(FuncString::UnescapeString(pieces[0]));

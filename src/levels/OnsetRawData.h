@@ -31,7 +31,8 @@ class OnsetRawData {
   };
 
   OnsetRawData() = default;
-  // Parses a beat-map text; none when it splits into fewer than six pieces at "|".
+  // Parses a beat-map text; none when it splits into fewer than six pieces at "|". A UTF-8 byte order
+  // mark at the start is skipped.
   static std::optional<OnsetRawData> FromText(std::string_view text);
 
   // The first mark called markName (exact comparison), or nullptr. Valid while this object lives.

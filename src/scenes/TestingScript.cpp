@@ -5,7 +5,7 @@
 #include "engine/storage/AudioAsset.h"
 #include "engine/storage/Resources.h"
 #include "gameplay/main/GameplayController.h"
-#include "levels/OnsetRawData.h"
+#include "levels/BeatMapCheck.h"
 #include "manager/GameInitialize.h"
 
 namespace Ryzo::Scripts::Scenes {
@@ -20,7 +20,9 @@ void TestingScript::Start() {
   }
   const auto text = engine::Resources::Load<engine::TextAsset>(pathData);
   const auto clip = engine::Resources::Load<engine::ClipAsset>(pathData);
-  auto rawData = text ? Levels::OnsetRawData::FromText(text->text) : std::nullopt;
+  std::vector<std::string> problems;
+  auto rawData = text ? Levels::BeatMapCheck::Read(text->text, problems) : std::nullopt;
+  for (const std::string& problem : problems) engine::Debug::LogError("Testing run: " + problem);
   if (!rawData || !clip || !hopControllerPrefab) {
     engine::Debug::LogError("Testing run: no beat map, clip or arena template at " + pathData);
     return;

@@ -1,11 +1,13 @@
-// Any beat-map text is either refused by the check or builds a level whose laid-out tiles all lie in the
-// tiles' range, without crashing, hanging or undefined behaviour.
+// Any beat-map text, large ones included, is either refused by the check in a few lines or builds a level
+// whose laid-out tiles all lie in the tiles' range, without crashing, hanging or undefined behaviour.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/PlatformRandom.h"
 #include "levels/BeatMapCheck.h"
@@ -45,8 +47,14 @@ void LayOut(const std::shared_ptr<const OnsetRawData>& raw, float freeTime, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (!BeatMapCheck::Problems(text).empty()) return 0;
-  const auto raw = std::make_shared<const OnsetRawData>(*OnsetRawData::FromText(text));
+  std::vector<std::string> problems;
+  auto read = BeatMapCheck::Read(text, problems);
+  if (!read) {
+    // A refusal says why, in a few lines.
+    if (problems.empty() || problems.size() > BeatMapCheck::kMostProblems) __builtin_trap();
+    return 0;
+  }
+  const auto raw = std::make_shared<const OnsetRawData>(std::move(*read));
   // A run from the start, and a revived run that starts in the middle of the song.
   LayOut(raw, 1, size);
   const auto tiles = HopMusicData::TilesFrom(*raw);

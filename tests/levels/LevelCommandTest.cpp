@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/ProcessRun.h"
+#include "engine/storage/TestFolder.h"
 
 namespace {
 
@@ -18,6 +21,20 @@ using testing_process::Describe;
 using testing_process::Outcome;
 
 Outcome RunLevel(const std::vector<std::string>& arguments) { return testing_process::RunCommand("level", arguments); }
+
+std::string FixtureText(const std::string& name) {
+  std::ifstream file(fs::path(PH_FIXTURES) / "levels" / name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 std::vector<fs::path> GoodFixtures() {
   std::vector<fs::path> files;
@@ -104,6 +121,60 @@ TEST(LevelCommand, RefusesBadBeatMapsAndBadUse) {
     EXPECT_EQ(run.out, "") << Describe(c.arguments);
     EXPECT_NE(run.err.find(c.err), std::string::npos) << Describe(c.arguments) << ": " << run.err;
   }
+}
+
+TEST(LevelCommand, ABeatMapWithAByteOrderMarkReadsAsWithout) {
+  testing_storage::TestFolder folder;
+  const std::string text = FixtureText("highlights.txt");
+  const fs::path marked = folder.Write("marked.txt", "\xEF\xBB\xBF" + text);
+  const fs::path plain = folder.Write("plain.txt", text);
+  const Outcome withMark = RunLevel({marked.string(), "--seed", "3"});
+  ASSERT_EQ(withMark.status, 0) << withMark.err;
+  EXPECT_EQ(withMark.out, RunLevel({plain.string(), "--seed", "3"}).out);
+}
+
+TEST(LevelCommand, OversizedOrBrokenMapsPrintAFewLines) {
+  testing_storage::TestFolder folder;
+  const std::string header = "120|0|10|a|b|Tile#timestamp,action,colorChange,dropBeat#";
+  std::string sameTime;
+  for (int i = 0; i < 100; ++i) sameTime += (i ? "," : "") + std::string("1,0,0,0");
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> first;  // the first lines, without the file's name
+    std::size_t lines;
+    std::string last;
+  } cases[] = {
+      {"a 10 MB line of commas",
+       header + std::string(10'000'000, ','),
+       {"the marks hold 2500000 rows, more than 40000 in all"},
+       1,
+       ""},
+      {"every tile at one time",
+       header + sameTime + "&Switch#timestamp,type#2,0&Decor#timestamp,side#&Song Range#t#0",
+       {"tile 2 at 1 s is not after tile 1 at 1 s"},
+       20,
+       "and 80 more problems"},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = folder.Write("map.txt", c.text);
+    const Outcome run = RunLevel({file.string()});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    const auto lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), c.lines) << c.what << ": " << run.err.substr(0, 2000);
+    for (std::size_t i = 0; i < c.first.size(); ++i) EXPECT_EQ(lines[i], file.string() + ": " + c.first[i]) << c.what;
+    if (!c.last.empty()) {
+      EXPECT_EQ(lines.back(), file.string() + ": " + c.last) << c.what;
+    }
+  }
+}
+
+TEST(LevelCommand, AFolderIsNamedAsOne) {
+  testing_storage::TestFolder folder;
+  const Outcome run = RunLevel({folder.Path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "pulsehop level: " + folder.Path().string() + " is a folder, not a beat-map file\n");
 }
 
 }  // namespace

@@ -22,6 +22,16 @@ TEST(OnsetRawData, ReadsTheHeaderFields) {
   ASSERT_EQ(data->Marks().size(), 1u);
 }
 
+TEST(OnsetRawData, SkipsAByteOrderMarkAtTheStartOnly) {
+  // Editors on some systems write one before the tempo; anywhere else it is the author's text.
+  const std::string bom = "\xEF\xBB\xBF";
+  const auto data = OnsetRawData::FromText(bom + "128|0|10|" + bom + "Song|a|Tile#timestamp#1");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->Bpm(), 128.0f);
+  EXPECT_EQ(data->SongName(), bom + "Song");
+  EXPECT_FALSE(OnsetRawData::FromText(bom + "1|2|3|4|5")) << "the mark is no field";
+}
+
 TEST(OnsetRawData, SplitsAtBarsAndIgnoresPiecesAfterTheSixth) {
   const struct {
     const char* text;

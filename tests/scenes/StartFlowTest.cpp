@@ -56,6 +56,7 @@ class StartFlowTest : public ::testing::Test {
     Scenes::RegisterGameScenes();
   }
   ~StartFlowTest() override {
+    Ryzo::Scripts::Audio::SongList::SetContentBaseURL(std::string(Ryzo::Scripts::Audio::SongList::kDefaultContentBaseURL));
     Vel_Package::ScreenShown().RemoveAllListeners();
     Vel_Package::ScreenHidden().RemoveAllListeners();
     engine::Application::RemovePollHook(audioHook);
@@ -130,6 +131,8 @@ TEST_F(StartFlowTest, ALaterLaunchLoadsNoRunAndShowsTheMenuOnceItIsThere) {
 
 TEST_F(StartFlowTest, AFailedLoadReturnsToTheLastConfirmedSong) {
   GamePref::SetFirstPlay(false);
+  // Where no server answers; the catalogue takes the address as it is built, at start.
+  Ryzo::Scripts::Audio::SongList::SetContentBaseURL("http://127.0.0.1:9/");
   engine::SceneManager::LoadScene(Scenes::kStartScene);
   ASSERT_TRUE(RunUntil(MenuLoaded, 5));
   const std::string confirmed = GamePref::PlayingSongID();
@@ -139,7 +142,6 @@ TEST_F(StartFlowTest, AFailedLoadReturnsToTheLastConfirmedSong) {
   for (const auto& song : Ryzo::Scripts::Audio::SongList::SongInfos())
     if (!song->IsBuiltin() && !song->IsFullSongAvailable()) missing = song;
   if (!missing) GTEST_SKIP() << "every song of the catalogue is on this device";
-  Ryzo::Scripts::Audio::SongList::SetContentBaseURL("http://127.0.0.1:9/");
   GamePref::SetPlayingSongID(missing->AssetID());
   GamePref::SetSongPlaying(missing);
   VelBaseUIController::PushScreen<UILoading>(true, true);

@@ -8,13 +8,9 @@ namespace Ryzo::Scripts::Audio::detail {
 
 SongInfo::RawData ParseBeatMap(const engine::TextAsset* text) {
   if (!text) return nullptr;
-  auto parsed = Levels::OnsetRawData::FromText(text->text);
+  std::vector<std::string> problems;
+  auto parsed = Levels::BeatMapCheck::Read(text->text, problems);
   if (!parsed) {
-    engine::Debug::LogWarning("Beat map refused: it does not parse.");
-    return nullptr;
-  }
-  const auto problems = Levels::BeatMapCheck::Problems(*parsed);
-  if (!problems.empty()) {
     engine::Debug::LogWarning("Beat map refused: " + problems.front());
     return nullptr;
   }

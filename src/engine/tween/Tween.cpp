@@ -128,13 +128,24 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
 }
 
 Tween& Tween::SetOwner(std::function<bool()> isAlive) {
-  if (detail::Playable* p = Resolve(); p && p->alive) p->owner = std::move(isAlive);
+  if (detail::Playable* p = Resolve(); p && p->alive) {
+    p->owner = std::move(isAlive);
+    p->ownerObject = {};
+  }
   return *this;
 }
 
-Tween& Tween::SetOwner(const Object& owner) {
-  return SetOwner([id = owner.Id()] { return engine::detail::Resolve(id) != nullptr; });
+Tween& Tween::SetOwner(ObjectId owner) {
+  // An empty handle names an owner already gone.
+  if (owner.IsNull()) return SetOwner([] { return false; });
+  if (detail::Playable* p = Resolve(); p && p->alive) {
+    p->owner = nullptr;
+    p->ownerObject = owner;
+  }
+  return *this;
 }
+
+Tween& Tween::SetOwner(const Object& owner) { return SetOwner(owner.Id()); }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
   if (detail::Playable* p = Resolve(); p && p->alive) p->onStart = std::move(callback);

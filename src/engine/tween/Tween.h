@@ -60,8 +60,9 @@ class Tween {
   Tween& SetOwner(const Object& owner);
   template <class T>
   Tween& SetOwner(const Ref<T>& owner) {
-    return SetOwner([owner] { return static_cast<bool>(owner); });
+    return SetOwner(owner.Id());
   }
+  Tween& SetOwner(ObjectId owner);
   Tween& OnStart(std::function<void()> callback);     // once, when the delay is over
   Tween& OnUpdate(std::function<void()> callback);    // each step that changed the value
   Tween& OnComplete(std::function<void()> callback);  // when the last loop ends

@@ -37,6 +37,17 @@ fs::path MakeZip(const fs::path& file, const std::vector<Entry>& entries) {
 
 std::string Text(const engine::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
+// Polls a load to its end; the progress it showed on the way.
+std::vector<float> ProgressUntilDone(const std::shared_ptr<engine::ContentArchive::AssetsLoad>& load) {
+  std::vector<float> seen;
+  while (!load->IsDone()) {
+    seen.push_back(load->Progress());
+    engine::BackgroundLoads::Poll();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return seen;
+}
+
 class ContentArchiveTest : public ::testing::Test {
  protected:
   TestFolder folder;
@@ -79,13 +90,8 @@ TEST_F(ContentArchiveTest, LoadAllAsyncDecodesEntriesByExtension) {
   std::string error;
   auto archive = engine::ContentArchive::Open(songFile, error);
   ASSERT_TRUE(archive) << error;
-  std::vector<float> seen;
   auto load = archive->LoadAllAsync();
-  while (!load->IsDone()) {
-    seen.push_back(load->Progress());
-    engine::BackgroundLoads::Poll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  const std::vector<float> seen = ProgressUntilDone(load);
   ASSERT_TRUE(load->Result()) << load->Error();
   const auto& assets = *load->Result();
   ASSERT_EQ(assets.size(), 4u);
@@ -110,9 +116,8 @@ TEST_F(ContentArchiveTest, LoadAllAsyncDecodesEntriesByExtension) {
 
 TEST_F(ContentArchiveTest, EntryDeclaringMoreThanTheLimitIsRefused) {
   std::string error;
-  auto archive = engine::ContentArchive::Open(songFile, error);
-  ASSERT_TRUE(archive);
-  archive->SetEntryLimit(1000);
+  auto archive = engine::ContentArchive::Open(songFile, error, {.entryBytes = 1000});
+  ASSERT_TRUE(archive) << error;
   EXPECT_TRUE(archive->Read("Neon Tide - Kaiyo Lane.txt"));
   EXPECT_FALSE(archive->Read("audio/Neon Tide - Kaiyo Lane.wav", &error));
   EXPECT_NE(error.find("over the limit of 1000"), std::string::npos) << error;
@@ -166,6 +171,80 @@ TEST_F(ContentArchiveTest, DamagedOrForeignFilesFailCleanlyWithAMessage) {
   std::string error;
   EXPECT_FALSE(engine::ContentArchive::Open(folder / "never written", error));
   EXPECT_NE(error.find("no archive"), std::string::npos);
+}
+
+TEST_F(ContentArchiveTest, ArchivesBeyondTheirLimitsAreRefusedWhenTheyOpen) {
+  std::vector<Entry> seventeen;
+  for (int i = 0; i < 17; ++i) seventeen.push_back({"file " + std::to_string(i) + ".bin", "x"});
+  std::vector<Entry> sixteenInFolders{{"a/", ""}, {"a/b/", ""}};
+  for (int i = 0; i < 16; ++i) sixteenInFolders.push_back({"a/b/file " + std::to_string(i) + ".bin", "x"});
+  const std::string sixtyKiB(60 << 10, 'z');
+  const struct {
+    const char* what;
+    std::vector<Entry> entries;
+    engine::ArchiveLimits limits;
+    std::string error;  // empty: it opens
+  } cases[] = {
+      {"more files than an archive holds", seventeen, {}, "holds more than 16 files"},
+      {"folders are no files", sixteenInFolders, {}, ""},
+      // Zeros of a zip bomb inflate to far more than the file: the declared sizes are what counts.
+      {"more inflated bytes than an archive holds",
+       {{"a.wav", sixtyKiB}, {"b.wav", sixtyKiB}},
+       {.totalBytes = (120 << 10) - 1},
+       "inflates to more than the limit of 122879 bytes"},
+      {"inflated bytes up to the limit", {{"a.wav", sixtyKiB}, {"b.wav", sixtyKiB}}, {.totalBytes = 120 << 10}, ""},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = MakeZip(folder / "limits", c.entries);
+    std::string error;
+    const auto archive = engine::ContentArchive::Open(file, error, c.limits);
+    EXPECT_EQ(archive == nullptr, !c.error.empty()) << c.what << ": " << error;
+    if (!c.error.empty()) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+      auto async = engine::ContentArchive::OpenAsync(file, {}, c.limits);
+      ASSERT_TRUE(PumpUntilDone(async));
+      EXPECT_FALSE(async->Result()) << c.what;
+    }
+  }
+}
+
+TEST_F(ContentArchiveTest, LoadingWantedTypesReadsOnlyTheFirstEntryOfEach) {
+  // Extras that would fail the load if read: audio that does not decode, an entry over the entry limit.
+  const fs::path file = MakeZip(folder / "with extras", {{"notes.bin", "raw"},
+                                                         {"map.txt", "bpm 120\n"},
+                                                         {"second map.txt", "bpm 90\n"},
+                                                         {"song.wav", audio},
+                                                         {"broken.ogg", "OggS and nothing else"},
+                                                         {"huge.flac", std::string(audio.size() + 1, 'f')}});
+  std::string error;
+  auto archive = engine::ContentArchive::Open(file, error, {.entryBytes = audio.size()});
+  ASSERT_TRUE(archive) << error;
+  EXPECT_FALSE(archive->LoadAll(error)) << "every entry, the broken ones included";
+
+  auto load = archive->LoadAllAsync(
+      {}, {engine::WantedAsset::Of<engine::ClipAsset>(), engine::WantedAsset::Of<engine::TextAsset>()});
+  const std::vector<float> seen = ProgressUntilDone(load);
+  ASSERT_TRUE(load->Result()) << load->Error();
+  const auto& assets = *load->Result();
+  ASSERT_EQ(assets.size(), 2u);
+  EXPECT_EQ(assets[0].Path(), "song.wav");
+  ASSERT_TRUE(assets[0].As<engine::ClipAsset>());
+  EXPECT_EQ((*assets[0].As<engine::ClipAsset>())->samples(), 150000);
+  EXPECT_EQ(assets[1].Path(), "map.txt");
+  EXPECT_EQ(assets[1].As<engine::TextAsset>()->text, "bpm 120\n");
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(load->Progress(), 1.0f);
+
+  // A type the archive lacks is left out, not an error.
+  const fs::path textOnly = MakeZip(folder / "text only", {{"map.txt", "bpm 120\n"}});
+  archive = engine::ContentArchive::Open(textOnly, error);
+  ASSERT_TRUE(archive) << error;
+  const engine::WantedAsset wanted[] = {engine::WantedAsset::Of<engine::TextAsset>(),
+                                        engine::WantedAsset::Of<engine::ClipAsset>()};
+  const auto loaded = archive->LoadAll(error, {}, wanted);
+  ASSERT_TRUE(loaded) << error;
+  ASSERT_EQ(loaded->size(), 1u);
+  EXPECT_TRUE((*loaded)[0].As<engine::TextAsset>());
 }
 
 }  // namespace

@@ -42,13 +42,21 @@ TEST_F(TransformTweensTest, TweensDieWithTheirObject) {
   float value = 0.0f;
   Tween owned =
       tweens.FromTo<float>(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetOwner(owner).SetEase(Ease::Linear);
+  // Owned through a handle, and paused meanwhile: it dies all the same.
+  Tween paused = tweens.FromTo<float>(0.0f, 1.0f, 1.0f, [](float) {}).SetOwner(engine::Ref<SceneObject>(owner));
+  paused.Pause();
+  // An empty handle is an owner already gone.
+  Tween orphan = tweens.FromTo<float>(0.0f, 1.0f, 1.0f, [](float) {}).SetOwner(engine::Ref<SceneObject>());
   Play(0.25);
+  EXPECT_FALSE(orphan.IsActive());
+  EXPECT_TRUE(paused.IsActive());
   Destroy(box);
   Destroy(owner);
   float frozen = value;
   Play(1.0);
   EXPECT_FALSE(move.IsActive());
   EXPECT_FALSE(owned.IsActive());
+  EXPECT_FALSE(paused.IsActive());
   EXPECT_EQ(completes, 0);
   EXPECT_NEAR(value, frozen, 0.02f);  // at most the frame in which the destroy was pending
 }

@@ -42,6 +42,12 @@ struct Report {
   }
 };
 
+// entries and small extra files up to count files in all.
+std::vector<audiotest::ZipEntry> ManyFiles(std::vector<audiotest::ZipEntry> entries, std::size_t count) {
+  while (entries.size() < count) entries.push_back({"extra " + std::to_string(entries.size()) + ".bin", "x"});
+  return entries;
+}
+
 class SongContentTest : public CatalogueTest {
  protected:
   std::shared_ptr<SongInfo> Lemon() {
@@ -86,15 +92,25 @@ TEST_F(SongContentTest, ADamagedOrIncompleteArchiveReportsFileErrorAndIsDeleted)
     const char* what;
     std::string bytes;
     bool playable;
+    bool opens = true;  // as an archive: the load's progress then ends on r2, not on r1
   };
   const Case cases[] = {
       {"good", Zip(scratch, {{"map.txt", demoMap}, {"song.ogg", demoAudio}}), true},
-      {"not a zip", "PK but not really an archive", false},
+      {"not a zip", "PK but not really an archive", false, false},
       {"no beat map", Zip(scratch, {{"song.ogg", demoAudio}}), false},
       {"no audio", Zip(scratch, {{"map.txt", demoMap}}), false},
       {"beat map fails the check", Zip(scratch, {{"map.txt", "120|0|10|a|b|Tile#timestamp#x"}, {"song.ogg", demoAudio}}),
        false},
       {"audio does not decode", Zip(scratch, {{"map.txt", demoMap}, {"song.ogg", "OggS and nothing else"}}), false},
+      // 4 MB of empty tile times: refused by its size before any row is read.
+      {"beat map of a million rows",
+       Zip(scratch, {{"map.txt", "120|0|10|a|b|Tile#timestamp,action,colorChange,dropBeat#" + std::string(3999999, ',')},
+                     {"song.ogg", demoAudio}}),
+       false},
+      {"extras nobody needs are not read",
+       Zip(scratch, {{"map.txt", demoMap}, {"song.ogg", demoAudio}, {"cover.ogg", "OggS and nothing else"}}), true},
+      {"more files than an archive holds", Zip(scratch, ManyFiles({{"map.txt", demoMap}, {"song.ogg", demoAudio}}, 17)),
+       false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -108,7 +124,7 @@ TEST_F(SongContentTest, ADamagedOrIncompleteArchiveReportsFileErrorAndIsDeleted)
     EXPECT_EQ(song->IsFullSongPlayable(), c.playable);
     EXPECT_EQ(song->IsFullSongAvailable(), c.playable);
     EXPECT_EQ(std::filesystem::exists(ArchiveFile(kLemon)), c.playable);
-    EXPECT_EQ(load.progress.back(), c.what == std::string("not a zip") ? 0.5f : 0.75f);
+    EXPECT_EQ(load.progress.back(), c.opens ? 0.75f : 0.5f);
   }
 }
 

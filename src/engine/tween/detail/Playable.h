@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
@@ -37,6 +38,7 @@ class Playable {
   std::shared_ptr<const AnimationCurve> curve;  // replaces ease when set; read over its key time range
   bool unscaledTime = false;
   std::function<bool()> owner;  // empty: unowned; false once the owner is gone
+  ObjectId ownerObject;         // or an owning object, looked up without a call (a list's labels own thousands)
   std::function<void()> onStart, onUpdate, onComplete;
   std::function<void()> onKill;  // once, when it ends without completing
 
@@ -61,7 +63,10 @@ class Playable {
   virtual bool MakeRelative(bool) { return false; }
   virtual bool MakeFrom(bool) { return false; }
   bool IsEndless() const;
-  bool IsOwnerGone() const { return owner && !owner(); }
+  bool IsOwnerGone() const {
+    if (!ownerObject.IsNull()) return engine::detail::Resolve(ownerObject) == nullptr;
+    return owner && !owner();
+  }
   // Delay plus every loop; infinite for endless loops.
   double Total() const;
   int CurrentLoop() const;
