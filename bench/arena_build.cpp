@@ -1,8 +1,10 @@
 // Building the arena of a 1,500-tile level: the level from its beat map, the lateral layout, and every
 // tile and decoration object of the theme's templates, up to the run waiting for its first touch.
-// Budget 20 ms.
+// Budget 20 ms. The first build of the process, before any memory pool or cache is warm (what a player's
+// first run costs), is reported on its own as cold_ms; run one theme alone to read it for that theme.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -16,35 +18,15 @@
 #include "gameplay/main/GameplayController.h"
 #include "levels/OnsetRawData.h"
 #include "scenes/ArenaTemplate.h"
+#include "support/SyntheticLevel.h"
 #include "toolkit/random/Random.h"
 
 namespace {
 
-// 1,500 tiles at 150 BPM, a beat or half a beat apart, with switches, decorations, colour changes,
-// drops, highlights and moving tiles sprinkled as a shipped song has them.
-std::string LongLevel() {
-  std::string tiles, switches, decors;
-  float t = 0.4f;
-  for (int i = 0; i < 1500; ++i) {
-    const int colour = i % 40 == 20 ? 1 : 0;
-    const int drop = i % 64 == 32 ? 1 : 0;
-    const int move = i % 50 == 25 ? 1 : 0;
-    tiles += (i ? "," : "") + std::to_string(t) + "," + std::to_string(move) + "," + std::to_string(colour) + "," +
-             std::to_string(drop);
-    if (i % 4 == 2) switches += (switches.empty() ? "" : ",") + std::to_string(t) + "," + std::to_string(i % 3);
-    if (i % 6 == 0) decors += (decors.empty() ? "" : ",") + std::to_string(t) + "," + std::to_string(i % 2);
-    t += i % 3 == 0 ? 0.2f : 0.4f;
-  }
-  return "150|1|" + std::to_string(t + 5) + "|Long|Bench|Tile#timestamp,action,colorChange,dropBeat#" + tiles +
-         "&Switch#timestamp,type#" + switches + "&Decor#timestamp,side#" + decors +
-         "&High Light Range#timestamp,length#60,20,300,30&Song Range#timestamp,scaleVolume,startBeginLength,length,"
-         "endStopLength#0.4,1,0.4," + std::to_string(t - 1) + ",1";
-}
-
 void BM_ArenaBuild(benchmark::State& state) {
   engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
   const auto raw = std::make_shared<const Ryzo::Scripts::Levels::OnsetRawData>(
-      *Ryzo::Scripts::Levels::OnsetRawData::FromText(LongLevel()));
+      *Ryzo::Scripts::Levels::OnsetRawData::FromText(bench::SyntheticLevel(1500)));
   const auto clip = engine::AudioClip::FromSamples("silence", 48000, 1, std::vector<std::int16_t>(48000, 0));
   const auto theme = static_cast<Ryzo::Scripts::Manager::MapType>(state.range(0));
   const auto prefab = Ryzo::Scripts::Scenes::ArenaTemplate(theme);
@@ -52,10 +34,13 @@ void BM_ArenaBuild(benchmark::State& state) {
   // The arena's music plays on this null output rather than opening one per arena.
   const auto audio = engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Null});
   Vel_Package::Random::Seed(5);
+  static double coldMs = 0;  // the process's first build, kept across the library's repeated runs
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     auto* built = Ryzo::Scripts::Gameplay::Main::GameplayController::BuildArena(prefab, {.clip = clip, .rawData = raw},
                                                                                nullptr);
     state.PauseTiming();
+    if (coldMs == 0) coldMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!built) {
       state.SkipWithError("the arena was refused");
       return;
@@ -65,6 +50,7 @@ void BM_ArenaBuild(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 1500);
+  state.counters["cold_ms"] = coldMs;
 }
 BENCHMARK(BM_ArenaBuild)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 

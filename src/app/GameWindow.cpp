@@ -19,6 +19,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
+#include "import/DropImporter.h"
 
 namespace app {
 
@@ -115,6 +116,9 @@ void GameWindow::HandleEvents() {
       case PlatformEventType::KeyDown: input.KeyDown(event.key, at); break;
       case PlatformEventType::KeyUp: input.KeyUp(event.key); break;
       case PlatformEventType::Wheel: input.MouseScroll(event.position); break;
+      case PlatformEventType::FileDropped:
+        if (auto* importer = Ryzo::Scripts::Import::DropImporter::Current()) importer->Drop(event.path);
+        break;
       case PlatformEventType::PointerDown:
       case PlatformEventType::PointerMove:
       case PlatformEventType::PointerUp: {

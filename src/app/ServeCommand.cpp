@@ -59,7 +59,9 @@ PH_COMMAND(.name = "serve", .summary = "serve a content folder over HTTP",
            .usage =
                "usage: pulsehop serve DIR [--port P] [--host H]\n\n"
                "Serves the files inside DIR over HTTP, as song downloads fetch them: only regular files\n"
-               "inside DIR, no folder listings. One log line per request.\n\n"
+               "inside DIR, no folder listings. One log line per request. GET and HEAD only (405 for\n"
+               "anything else); request heads over 8 KiB are refused, and a client silent for 5 s while\n"
+               "sending its request (10 s while taking the answer) is dropped.\n\n"
                "  --port P   port to listen on (default 8737; 0 picks a free one)\n"
                "  --host H   address to listen on (default 127.0.0.1, this machine only)",
            .run = Serve);

@@ -58,6 +58,7 @@ int RunSongs(std::span<const std::string> args) {
                      {"author", song->Author()},
                      {"musicKind", MusicKindName(song->MusicKind())},
                      {"isBuiltin", song->IsBuiltin()},
+                     {"isImported", song->IsImported()},
                      {"isFullSongAvailable", song->IsFullSongAvailable()},
                      {"isDemoAvailable", song->IsDemoAvailable()},
                      {"bestScore", song->BestScore()}});

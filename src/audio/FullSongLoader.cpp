@@ -18,8 +18,12 @@ void Finish(const SongInfo& song, const Shared& callbacks, const std::string& li
   if (callbacks->onDone) callbacks->onDone(song.IsFullSongPlayable(), line);
 }
 
-// A built-in song that lacks a resource says which one, rather than only that it did not load.
+// A song on the device that lacks a file says which one, rather than only that it did not load.
 std::optional<std::string> MissingResource(const SongInfo& song) {
+  if (song.IsImported()) {
+    if (song.IsFullSongAvailable()) return std::nullopt;
+    return "the folder " + song.ImportedFolder().string() + " lacks the song's audio or beat map";
+  }
   const std::string& path = song.ResourceDataPathFullSong();
   if (!engine::Resources::Find<engine::TextAsset>(path)) return path + ".txt is not among the built-in resources";
   if (!engine::Resources::Find<engine::ClipAsset>(path)) return path + " has no audio among the built-in resources";
@@ -35,7 +39,7 @@ void FullSongLoader::Load(const std::shared_ptr<SongInfo>& song, Callbacks callb
     Finish(*song, shared, std::string(SongInfo::kLoadingAudioDone));
     return;
   }
-  if (song->IsBuiltin()) {
+  if (song->IsOnDevice()) {
     if (const auto missing = MissingResource(*song)) {
       if (shared->onDone) shared->onDone(false, *missing);
       return;

@@ -1,11 +1,14 @@
 #include "audio/FuncContentArchive.h"
 
+#include <algorithm>
+#include <cctype>
 #include <span>
 
 #include "audio/SongID.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/AudioAsset.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 
@@ -16,6 +19,32 @@ constexpr const char* kArchiveFolder = "Music Game";
 
 std::filesystem::path ArchiveFile(std::string_view name) {
   return std::filesystem::path(FuncContentArchive::ArchiveDataPath()) / std::string(name);
+}
+
+engine::HttpRequestOptions& Limits() {
+  static engine::HttpRequestOptions limits;
+  return limits;
+}
+
+// Whether an entry name ends in one of the extensions a loader of type T reads.
+template <class T>
+bool HasEntryOf(const engine::ContentArchive& archive) {
+  const auto extensions = engine::AssetLoader<T>::Extensions();
+  return std::ranges::any_of(archive.Entries(), [&](const engine::ArchiveEntry& entry) {
+    std::string extension = std::filesystem::path(entry.name).extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::ranges::find(extensions, extension) != extensions.end();
+  });
+}
+
+// Why the file is no song version's archive, or empty: it must open, and hold a beat map and a clip.
+std::string NotASongArchive(const std::filesystem::path& file) {
+  std::string error;
+  const auto archive = engine::ContentArchive::Open(file, error);
+  if (!archive) return error.empty() ? "not an archive" : error;
+  if (!HasEntryOf<engine::TextAsset>(*archive)) return "no beat-map text in the archive";
+  if (!HasEntryOf<engine::ClipAsset>(*archive)) return "no audio clip in the archive";
+  return {};
 }
 
 }  // namespace
@@ -83,7 +112,7 @@ engine::Routine FuncContentArchive::Download(std::string url, std::function<void
                                              std::function<void(engine::HttpRequest*)> onFinishDownload,
                                              float lagTimeout) {
   PH_ASSERT(lagTimeout <= 0 || onFinishDownload, "a stall limit needs someone to hear the stall");
-  RequestPtr request = engine::HttpRequest::Get(std::move(url));
+  RequestPtr request = engine::HttpRequest::Get(std::move(url), DownloadLimits());
   if (onStart) onStart(request);
   // Bytes count as progress too: without a Content-Length the fraction stays 0 while data flows.
   float lastProgress = 0;
@@ -122,14 +151,32 @@ engine::Routine FuncContentArchive::Download(std::string url, std::function<void
   }
 }
 
+const engine::HttpRequestOptions& FuncContentArchive::DownloadLimits() { return Limits(); }
+
+void FuncContentArchive::SetDownloadLimits(engine::HttpRequestOptions limits) {
+  limits.downloadTo.clear();
+  Limits() = std::move(limits);
+}
+
 float FuncContentArchive::SaveArchive(const engine::HttpRequest* request, std::string_view name) {
-  if (!request) return -1;
+  if (!request || request->Result() != engine::HttpResult::Success) return -1;
   if (!SongID::Check(name, ArchiveFile(name).string())) return -1;
   const engine::Bytes& body = request->Body();
   // Nothing to keep; the caller treats it as a failed download, so no empty file is left behind.
   if (body.empty()) return 0;
-  if (auto written = engine::Files::WriteReplace(ArchiveFile(name), std::span(body)); !written) {
-    engine::Debug::LogError("Archive not saved: " + written.error);
+  // A captive portal's page or a body cut where no length was announced looks like a whole answer:
+  // only a copy that opens as a song's archive may replace the file that is there.
+  engine::ReplacingFile file(ArchiveFile(name));
+  if (!file.Write(std::span(body))) {
+    engine::Debug::LogError("Archive not saved: " + file.Error());
+    return -1;
+  }
+  if (const std::string problem = NotASongArchive(file.TempPath()); !problem.empty()) {
+    engine::Debug::LogWarning("Download from " + request->Address() + " is no song archive, not saved: " + problem);
+    return -1;
+  }
+  if (auto committed = file.Commit(); !committed) {
+    engine::Debug::LogError("Archive not saved: " + committed.error);
     return -1;
   }
   return static_cast<float>(static_cast<double>(body.size()) * 9.536743e-7);

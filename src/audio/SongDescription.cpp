@@ -49,6 +49,7 @@ void from_json(const nlohmann::json& json, SongDescription& description) {
   }
   read("isSpecialSong", description.isSpecialSong);
   read("isBuiltin", description.isBuiltin);
+  read("isImported", description.isImported);
   read("urlPathFullSong", description.urlPathFullSong);
   read("urlPathDemo", description.urlPathDemo);
 }

@@ -18,6 +18,7 @@ class SongDescription {
   Audio::MusicKind MusicKind() const { return musicKind; }
   bool IsSpecialSong() const { return isSpecialSong; }
   bool IsBuiltin() const { return isBuiltin; }
+  bool IsImported() const { return isImported; }
   const std::string& URLPathFullSong() const { return urlPathFullSong; }
   const std::string& URLPathDemo() const { return urlPathDemo; }
 
@@ -34,6 +35,8 @@ class SongDescription {
   Audio::MusicKind musicKind = Audio::MusicKind::Pop;
   bool isSpecialSong = false;
   bool isBuiltin = false;
+  // One of the player's own songs, in its folder under "My Music" (ImportedSongs).
+  bool isImported = false;
   std::string urlPathFullSong;
   std::string urlPathDemo;
   // Where the description was read from ("Songs/X.json"), for log lines; empty for one made in code.

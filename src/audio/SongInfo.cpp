@@ -5,6 +5,7 @@
 #include "achievement/AchievementManager.h"
 #include "audio/ArchiveDownloader.h"
 #include "audio/FuncContentArchive.h"
+#include "audio/ImportedSongs.h"
 #include "audio/SongDescription.h"
 #include "audio/detail/SongLoading.h"
 #include "engine/core/Lifetime.h"
@@ -23,14 +24,19 @@ using Vel_Package::FuncMath;
 
 engine::PlayerPrefs& Store() { return engine::PlayerPrefs::Shared(); }
 
-engine::Routine LoadInResourceRoutine([[maybe_unused]] std::shared_ptr<SongInfo> self, std::string path, SongInfo::Clip* clip,
+// The clip from the built-in resource path, or from the file when one is given (an imported song).
+engine::Routine LoadInResourceRoutine([[maybe_unused]] std::shared_ptr<SongInfo> self, std::string path,
+                                      std::optional<std::filesystem::path> file, SongInfo::Clip* clip,
                                       SongInfo::ProgressCallback onProgress, SongInfo::StatusCallback onFinish,
                                       engine::Ref<Vel_Package::BlankBehaviour> host) {
-  co_await FuncContentArchive::LoadResourceAsync<engine::ClipAsset>(
-      path, [&onProgress](float p) { Call(onProgress, FuncMath::Lerp(0, 0.975f, p)); },
-      [clip](std::optional<engine::ClipAsset> loaded) {
-        if (loaded) *clip = std::move(*loaded);
-      });
+  auto progress = [&onProgress](float p) { Call(onProgress, FuncMath::Lerp(0, 0.975f, p)); };
+  auto keep = [clip](std::optional<engine::ClipAsset> loaded) {
+    if (loaded) *clip = std::move(*loaded);
+  };
+  if (file)
+    co_await FuncContentArchive::LoadFileAsync<engine::ClipAsset>(*file, progress, keep);
+  else
+    co_await FuncContentArchive::LoadResourceAsync<engine::ClipAsset>(path, progress, keep);
   Call(onProgress, 1);
   Call(onFinish, SongInfo::kLoadingAudioDone);
   if (auto* alive = host.Get()) alive->Destroy();
@@ -45,6 +51,8 @@ void SongInfo::Initialize(const SongDescription& description) {
   _musicKind = description.MusicKind();
   _isSpecialSong = description.IsSpecialSong();
   _isBuiltin = description.IsBuiltin();
+  _isImported = description.IsImported();
+  _importedFolder = _isImported ? ImportedSongs::SongFolder(_assetID) : std::filesystem::path();
   _full.url = description.URLPathFullSong();
   _demo.url = description.URLPathDemo();
   _assetDemoID = _assetID + std::string(DemoExtensionPath);
@@ -61,6 +69,11 @@ void SongInfo::Initialize(const SongDescription& description) {
 void SongInfo::CheckAvailable() {
   if (_isBuiltin) {
     _full.available = _demo.available = true;
+    return;
+  }
+  if (_isImported) {
+    _full.available = _demo.available = engine::Files::Exists(_importedFolder / ImportedSongs::kBeatMapFile) &&
+                                        ImportedSongs::AudioFile(_importedFolder).has_value();
     return;
   }
   _demo.available = FuncContentArchive::IsExist(_demo.fileName);
@@ -98,12 +111,25 @@ void SongInfo::LoadDemoInResource(StatusCallback onStart, ProgressCallback onPro
 
 void SongInfo::LoadInResource(Version& version, StatusCallback onStart, ProgressCallback onProgress,
                               StatusCallback onFinish) {
-  if (!_isBuiltin) return;
-  auto& host = detail::MakeLoadHost(_songName);
+  if (!IsOnDevice()) return;
   Call(onStart, kLoadingAudio);
-  auto text = engine::Resources::Load<engine::TextAsset>(version.resourcePath);
+  std::optional<std::filesystem::path> file;
+  std::optional<engine::TextAsset> text;
+  if (_isImported) {
+    file = ImportedSongs::AudioFile(_importedFolder);
+    if (auto read = engine::Files::ReadText(_importedFolder / ImportedSongs::kBeatMapFile))
+      text = engine::TextAsset{.name = std::string(ImportedSongs::kBeatMapFile), .text = std::move(*read)};
+  } else {
+    text = engine::Resources::Load<engine::TextAsset>(version.resourcePath);
+  }
   version.rawData = detail::ParseBeatMap(text ? &*text : nullptr);
-  host.StartCoroutine(LoadInResourceRoutine(shared_from_this(), version.resourcePath, &version.clip,
+  // An imported folder that lost its audio has nothing to decode: say so rather than wait.
+  if (_isImported && !file) {
+    Call(onFinish, kFileError);
+    return;
+  }
+  auto& host = detail::MakeLoadHost(_songName);
+  host.StartCoroutine(LoadInResourceRoutine(shared_from_this(), version.resourcePath, std::move(file), &version.clip,
                                             std::move(onProgress), std::move(onFinish), host));
 }
 

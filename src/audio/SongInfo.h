@@ -8,6 +8,7 @@
 // callbacks on the main thread: a start callback with a status line, a progress callback with 0 to 1 mapped
 // into the caller's range, and a finish callback. Every callback may be empty.
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +50,8 @@ class SongInfo : public std::enable_shared_from_this<SongInfo> {
 
   // Copies the description, derives the paths, then CheckAvailable and CheckPlayerPref.
   void Initialize(const SongDescription& description);
-  // Built-in songs have both versions; others have those whose archive file is on the device.
+  // Built-in songs have both versions, imported ones both while their folder holds its files; others
+  // have those whose archive file is on the device.
   void CheckAvailable();
   // First start: writes the unlock flag (0) and the best score (0) through their setters.
   void CheckPlayerPref();
@@ -61,6 +63,12 @@ class SongInfo : public std::enable_shared_from_this<SongInfo> {
   Audio::MusicKind MusicKind() const { return _musicKind; }
   bool IsSpecialSong() const { return _isSpecialSong; }
   bool IsBuiltin() const { return _isBuiltin; }
+  // One of the player's own songs, loaded from its folder (ImportedFolder) like a built-in one.
+  bool IsImported() const { return _isImported; }
+  // Its files are on the device by nature, never downloaded: built in or imported.
+  bool IsOnDevice() const { return _isBuiltin || _isImported; }
+  // "My Music/<AssetID>" of an imported song; empty otherwise.
+  const std::filesystem::path& ImportedFolder() const { return _importedFolder; }
   const std::string& ResourceDataPathFullSong() const { return _full.resourcePath; }
   const std::string& ResourceDataPathDemo() const { return _demo.resourcePath; }
   const std::string& ArchiveDataPathFullSong() const { return _full.archivePath; }
@@ -87,8 +95,9 @@ class SongInfo : public std::enable_shared_from_this<SongInfo> {
   bool IsFullSongPlayable() const { return _full.IsPlayable(); }
   bool IsDemoPlayable() const { return _demo.IsPlayable(); }
 
-  // From the built-in resources; nothing happens unless IsBuiltin. Progress rises to at most 0.975 while
-  // the clip decodes, then 1, then "Loading Audio Done!".
+  // From the built-in resources, or an imported song's folder (whose one audio and beat map serve as both
+  // versions); nothing happens unless IsOnDevice. Progress rises to at most 0.975 while the clip
+  // decodes, then 1, then "Loading Audio Done!".
   void LoadFullSongInResource(StatusCallback onStart, ProgressCallback onProgress, StatusCallback onFinish);
   void LoadDemoInResource(StatusCallback onStart, ProgressCallback onProgress, StatusCallback onFinish);
   // From the archive file on the device; nothing happens when there is none. rangeProcess r0 <= r1 <= r2:
@@ -138,6 +147,8 @@ class SongInfo : public std::enable_shared_from_this<SongInfo> {
   Audio::MusicKind _musicKind = Audio::MusicKind::Pop;
   bool _isSpecialSong = false;
   bool _isBuiltin = false;
+  bool _isImported = false;
+  std::filesystem::path _importedFolder;
   Version _full;
   Version _demo;
   engine::Ref<ArchiveDownloader> _downloader;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/ImportedSongs.h"
 #include "audio/SongID.h"
 #include "engine/core/Log.h"
 #include "engine/math/PlatformRandom.h"
@@ -35,7 +36,7 @@ void SongList::Initialize() {
     if (!SongID::Check(authored.AssetID(), authored.sourceFile.empty() ? "a song description" : authored.sourceFile))
       continue;
     SongDescription description = authored;
-    if (!description.IsBuiltin() && description.URLPathFullSong().empty() && description.URLPathDemo().empty()) {
+    if (!description.IsBuiltin() && !description.IsImported() && description.URLPathFullSong().empty() && description.URLPathDemo().empty()) {
       description.SetupPathURL(ContentBaseURL());
     }
     auto song = std::make_shared<SongInfo>();
@@ -44,6 +45,19 @@ void SongList::Initialize() {
   }
   State().songs = std::move(songs);
   State().built = true;
+}
+
+bool SongList::AddSong(const SongDescription& description) {
+  if (!SongID::Check(description.AssetID(), "an added song")) return false;
+  auto song = std::make_shared<SongInfo>();
+  song->Initialize(description);
+  auto& songs = State().songs;
+  const auto same = std::ranges::find_if(songs, [&](const auto& s) { return s->AssetID() == description.AssetID(); });
+  if (same != songs.end())
+    *same = std::move(song);
+  else
+    songs.push_back(std::move(song));
+  return true;
 }
 
 std::shared_ptr<SongInfo> SongList::GetSongWithAssetID(std::string_view assetID) {
@@ -71,6 +85,7 @@ void SongList::GetListSongDescriptions() {
     loaded.asset.sourceFile = loaded.path;
     songDescriptions.push_back(std::move(loaded.asset));
   }
+  for (SongDescription& imported : ImportedSongs::Descriptions()) songDescriptions.push_back(std::move(imported));
 }
 
 const std::string& SongList::ContentBaseURL() { return State().contentBaseURL; }

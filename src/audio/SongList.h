@@ -29,11 +29,15 @@ class SongList : public Vel_Package::VelMonoSingleton<SongList> {
   // Builds SongInfos from songDescriptions. A description whose id cannot name a file is left out with a
   // log line. A downloadable song without addresses gets them from the content base address.
   void Initialize();
+  // A song made while the game runs (an import) joins the built catalogue at its end, or a fresh entry
+  // takes the place of the song with its id. An id SongID refuses is left out with a log line: false.
+  static bool AddSong(const SongDescription& description);
   // The first song with exactly that id, or null.
   static std::shared_ptr<SongInfo> GetSongWithAssetID(std::string_view assetID);
   // A uniformly drawn song other than the one named by PlayingSongID; null with fewer than two songs.
   static std::shared_ptr<SongInfo> GetRandomSong();
-  // Every description under "Songs/" of the built-in resources, in path order, into songDescriptions.
+  // Every description under "Songs/" of the built-in resources, in path order, then those of the
+  // player's imported songs (ImportedSongs), into songDescriptions.
   void GetListSongDescriptions();
 
   // The server folder that downloadable songs without addresses are fetched from; ends with "/".

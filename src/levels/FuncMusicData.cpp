@@ -38,14 +38,24 @@ std::vector<FuncMusicData::ValueGroup> FuncMusicData::Grouping(std::span<const f
 std::vector<FuncMusicData::ValueGroup> FuncMusicData::GroupFilter(std::span<const ValueGroup> groups,
                                                                   std::span<const float> ts, float groupDistance,
                                                                   int minLength) {
+  const auto nearDistance = [&](float spacing) { return FuncMath::IsBetween(spacing / groupDistance, 0.85f, 1.15f); };
+  const auto at = [&](int index) { return ts[static_cast<std::size_t>(index)]; };
+  // A single tile has no spacing to compare.
+  const int shortest = std::max(minLength, 2);
   std::vector<ValueGroup> kept;
   for (const auto& group : groups) {
     const int count = group.toIndex - group.fromIndex + 1;
-    // A single tile has no spacing to compare.
-    if (count < minLength || count < 2) continue;
-    const float mean = (ts[static_cast<std::size_t>(group.toIndex)] - ts[static_cast<std::size_t>(group.fromIndex)]) /
-                       static_cast<float>(count - 1);
-    if (FuncMath::IsBetween(mean / groupDistance, 0.85f, 1.15f)) kept.push_back(group);
+    if (count < shortest) continue;
+    if (!nearDistance((at(group.toIndex) - at(group.fromIndex)) / static_cast<float>(count - 1))) continue;
+    // Grouping compares each tile's closer neighbour only, so an even mean can hide short and long
+    // spacings side by side; a crossing pattern laid over a short one is a jump no one can follow. Such
+    // a group is cut at every spacing off the distance, and only its steady runs are kept.
+    int from = group.fromIndex;
+    for (int index = group.fromIndex + 1; index <= group.toIndex + 1; ++index) {
+      if (index <= group.toIndex && nearDistance(at(index) - at(index - 1))) continue;
+      if (index - from >= shortest) kept.push_back({from, index - 1});
+      from = index;
+    }
   }
   return kept;
 }

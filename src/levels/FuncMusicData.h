@@ -14,7 +14,8 @@ class FuncMusicData {
 
   // Runs of tiles whose spacing stays within 15 % of the run's first spacing; they cover every index.
   static std::vector<ValueGroup> Grouping(std::span<const float> timestamps);
-  // The groups of at least minLength tiles whose mean spacing is within 15 % of groupDistance.
+  // The steady stretches: of the groups whose mean spacing is within 15 % of groupDistance, the runs of at
+  // least minLength tiles whose every spacing is within 15 % of it (a group of such spacings stays whole).
   static std::vector<ValueGroup> GroupFilter(std::span<const ValueGroup> groups, std::span<const float> timestamps,
                                              float groupDistance, int minLength);
   // The smaller spacing to a neighbour of tile index.

@@ -85,9 +85,13 @@ float FuncString::ParseFloat(std::string_view text) {
   return ParseBare(text, value) ? value : Vel_Package::VelExtensions::TryParseFloat(text, 0.0f);
 }
 
-std::string FuncString::UnescapeString(std::string_view text) {
+bool FuncString::HasEscapes(std::string_view text) {
   // A plain loop: find_first_of with a set runs one memchr per character, the bulk of reading a beat map.
-  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '%' || c == '+'; })) return std::string(text);
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == '%' || c == '+'; });
+}
+
+std::string FuncString::UnescapeString(std::string_view text) {
+  if (!HasEscapes(text)) return std::string(text);
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

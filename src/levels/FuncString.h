@@ -13,6 +13,8 @@ class FuncString {
   // Optional sign, digits with a decimal point, optional exponent, surrounding white space allowed;
   // anything else (and any value beyond float) reads as 0.
   static float ParseFloat(std::string_view text);
+  // Whether UnescapeString would change text ("+" or "%" in it).
+  static bool HasEscapes(std::string_view text);
   // URL form decoding: "+" is a space, "%" and two hexadecimal digits is that byte; a "%" without two
   // hexadecimal digits stays as it is. Text holding neither "%" nor "+" comes back byte for byte;
   // decoded text that is not UTF-8 gets U+FFFD in place of each broken sequence.

@@ -17,11 +17,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator, std::
   return pieces;
 }
 
-const std::string& EmptyText() {
-  static const std::string empty;
-  return empty;
-}
-
 }  // namespace
 
 OnsetRawData::Mark::Mark(std::string_view text) {
@@ -35,17 +30,24 @@ OnsetRawData::Mark::Mark(std::string_view text) {
   const std::size_t n = nameVariables.size();
   const std::string_view values = pieces[2];
   const auto valueCount = static_cast<std::size_t>(std::count(values.begin(), values.end(), ',')) + 1;
-  valueVariables.resize(valueCount / n);
+  _rowCount = static_cast<int>(valueCount / n);
+  auto buffer = std::make_shared<std::string>(values);
+  _cells.resize(valueCount / n * n);
   std::size_t start = 0;
-  for (auto& row : valueVariables) {
-    row.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-      std::size_t end = start;
-      while (end < values.size() && values[end] != ',') ++end;
-      row.push_back(FuncString::UnescapeString(values.substr(start, end - start)));
-      start = end + 1;
+  for (Cell& cell : _cells) {
+    std::size_t end = start;
+    while (end < values.size() && values[end] != ',') ++end;
+    const std::string_view raw = values.substr(start, end - start);
+    if (FuncString::HasEscapes(raw)) {
+      const std::string plain = FuncString::UnescapeString(raw);
+      cell = {buffer->size(), plain.size()};
+      buffer->append(plain);
+    } else {
+      cell = {start, raw.size()};
     }
+    start = end + 1;
   }
+  _text = std::move(buffer);
 }
 
 int OnsetRawData::Mark::GetVariableIndex(std::string_view variableName) const {
@@ -54,14 +56,16 @@ int OnsetRawData::Mark::GetVariableIndex(std::string_view variableName) const {
   return -1;
 }
 
-const std::string& OnsetRawData::Mark::GetValue(std::string_view nameVariable, int index) const {
+std::string_view OnsetRawData::Mark::GetValue(std::string_view nameVariable, int index) const {
   return GetValue(GetVariableIndex(nameVariable), index);
 }
 
-const std::string& OnsetRawData::Mark::GetValue(int variableIndex, int index) const {
-  if (variableIndex < 0) return EmptyText();
+std::string_view OnsetRawData::Mark::GetValue(int variableIndex, int index) const {
+  if (variableIndex < 0) return {};
   PH_ASSERT(index >= 0 && index < GetValueVariableCount(), "row index past the mark's rows");
-  return valueVariables[static_cast<std::size_t>(index)][static_cast<std::size_t>(variableIndex)];
+  PH_ASSERT(static_cast<std::size_t>(variableIndex) < nameVariables.size(), "column index past the mark's columns");
+  const Cell& cell = _cells[static_cast<std::size_t>(index) * nameVariables.size() + static_cast<std::size_t>(variableIndex)];
+  return std::string_view(*_text).substr(cell.offset, cell.length);
 }
 
 std::optional<OnsetRawData> OnsetRawData::FromText(std::string_view text) {

@@ -1,6 +1,8 @@
 #pragma once
 // The parsed beat map of one song: tempo, audio start offset, run length, names, and named marks (small
 // tables of text values, read by mark name, column name and row).
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,24 +12,36 @@ namespace Ryzo::Scripts::Levels {
 
 class OnsetRawData {
  public:
-  // One named table. Every row holds exactly one value per column; values stay text.
+  // One named table. Every row holds exactly one value per column; values stay text, kept as read and
+  // unescaped only where they hold an escape.
   struct Mark {
     Mark() = default;
     // Reads one mark text ("name#col,col#v,v,..."); fewer than three "#" pieces give an empty mark.
     explicit Mark(std::string_view text);
 
-    int GetValueVariableCount() const { return static_cast<int>(valueVariables.size()); }
+    int GetValueVariableCount() const { return _rowCount; }
     // Position of the first column called variableName, or -1.
     int GetVariableIndex(std::string_view variableName) const;
     // The text in row index of that column; empty when the column does not exist. index must be a row.
-    const std::string& GetValue(std::string_view nameVariable, int index) const;
+    // Valid while this mark or a copy of it lives.
+    std::string_view GetValue(std::string_view nameVariable, int index) const;
     // The same by column position (from GetVariableIndex; -1 gives the empty text).
-    const std::string& GetValue(int variableIndex, int index) const;
+    std::string_view GetValue(int variableIndex, int index) const;
 
     std::string name;
     bool hasName = false;  // false for an empty mark, which no lookup finds (not even by "")
     std::vector<std::string> nameVariables;
-    std::vector<std::vector<std::string>> valueVariables;
+
+   private:
+    struct Cell {
+      std::size_t offset = 0;  // bytes into _text
+      std::size_t length = 0;
+    };
+    // The value piece as read, then the unescaped texts of the cells that needed it; shared by copies,
+    // so cells stay valid however the mark is copied or moved.
+    std::shared_ptr<const std::string> _text;
+    std::vector<Cell> _cells;  // row by row
+    int _rowCount = 0;
   };
 
   OnsetRawData() = default;

@@ -83,7 +83,7 @@ bool GameplaySceneRun::Prepare(std::string& error) {
 
   // What the loading screen does: the full version from the resources or from its archive. A headless
   // run downloads nothing: its clock would count a slow server's pauses as stalls.
-  if (!song->IsBuiltin() && !song->IsFullSongAvailable()) {
+  if (!song->IsOnDevice() && !song->IsFullSongAvailable()) {
     error = "song \"" + _setup.songID + "\" is not on this device";
     return false;
   }

@@ -13,6 +13,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/MenuScene.h"
 #include "engine/ui/Text.h"
+#include "scenes/ui/ImportCardTemplates.h"
 #include "scenes/ui/LoadingTemplates.h"
 #include "scenes/ui/Symbols.h"
 #include "services/ServicesTemplate.h"
@@ -39,6 +40,9 @@ void BuildStartScene(const Services::StandInScenario& services) {
   catalogue.dontDestroyOnLoad = true;
   catalogue.GetListSongDescriptions();
   catalogueObject.SetActive(true);
+
+  // Files dropped on the window become songs of that catalogue.
+  BuildDropImporter();
 
   Persistent<Manager::GamePref>("GamePref");
   Persistent<Vel_Package::MainThread>("MainThread");

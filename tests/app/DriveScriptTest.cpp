@@ -49,6 +49,7 @@ TEST(DriveScriptTest, ReadsEveryCommand) {
        {}},
       {"key Escape", StepKind::Key, 0, "", "Escape", {}, {}},
       {"key F11", StepKind::Key, 0, "", "F11", {}, {}},
+      {"drop /home/me/My Songs/take 1.flac", StepKind::Drop, 0, "", "/home/me/My Songs/take 1.flac", {}, {}},
       {"shot /tmp/a b.png", StepKind::Shot, 0, "", "/tmp/a b.png", {}, {}},
       {"dump", StepKind::Dump, 0, "", "", {}, {}},
       {"dump elements.json", StepKind::Dump, 0, "", "elements.json", {}, {}},
@@ -102,6 +103,7 @@ TEST(DriveScriptTest, NamesTheLineAndTheFault) {
       {"press", "line 1: press takes at least 1 argument"},
       {"key Escap", "line 1: \"Escap\" is not a key name"},
       {"shot", "line 1: shot takes at least 1 argument"},
+      {"drop", "line 1: drop takes at least 1 argument"},
       {"expect", "line 1: expect takes at least 1 argument"},
       {"quit now", "line 1: quit takes 0 arguments"},
   };

@@ -84,7 +84,8 @@ TEST_F(PlayAnySongTest, AFailedOrDamagedDownloadSaysSoAndLeavesNothingBehind) {
   const Case cases[] = {
       {server.Base("empty"), "Server Error"},  // 404
       {"http://127.0.0.1:9/", "Connect to Internet"},
-      {server.Base("damaged"), "File Error!"},
+      // Never saved, so never opened: the server sent no song.
+      {server.Base("damaged"), "Server Error"},
   };
   for (const Case& c : cases) {
     const Outcome run = Play(kLemon, {"--content-url", c.url});

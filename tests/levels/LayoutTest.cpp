@@ -286,6 +286,65 @@ TEST(Layout, GroupingFindsSteadyStretches) {
   EXPECT_THAT(pairs(FuncMusicData::GroupFilter(groups, jitter, 0.5f, 2)), ElementsAre(std::pair{0, 2}));
   EXPECT_THAT(pairs(FuncMusicData::GroupFilter(groups, jitter, 0.25f, 2)), ElementsAre(std::pair{3, 6}));
   EXPECT_THAT(pairs(FuncMusicData::GroupFilter(groups, jitter, 0.5f, 5)), ElementsAre());
+  // An even mean is not enough: the group is cut at every spacing off the beat, keeping its steady runs.
+  const float mixed[] = {0, 0.166f, 1.5f, 2.0f, 2.5f, 2.666f, 3.0f};  // mean spacing 0.5 s
+  EXPECT_THAT(pairs(FuncMusicData::GroupFilter(std::vector<Group>{{0, 6}}, mixed, 0.5f, 2)),
+              ElementsAre(std::pair{2, 4}));
+}
+
+// Tiles at the given spacings (seconds) after the start tile, at 120 BPM, one switch at the first onset.
+HopMusicData LevelWithSpacings(const std::vector<float>& spacings) {
+  std::string values;
+  float t = 0;
+  for (float spacing : spacings) {
+    t += spacing;
+    values += (values.empty() ? "" : ",") + std::to_string(t) + ",0,0,0";
+  }
+  test::BeatMapText map{.marks = {{"Tile", "timestamp,action,colorChange,dropBeat", values},
+                                  {"Switch", "timestamp,type", std::to_string(spacings.front()) + ",0"}}};
+  return HopMusicData(std::make_shared<const OnsetRawData>(*OnsetRawData::FromText(map.Text())));
+}
+
+std::vector<float> Repeated(std::initializer_list<float> spacings, int times) {
+  std::vector<float> out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), spacings);
+  return out;
+}
+
+TEST(Layout, CrossingPatternsLieOnlyOnOneBeatSpacings) {
+  // Short and long spacings side by side average out to about one beat (0.54 s against 0.5 s), and every
+  // tile's closer neighbour is 0.166 s away, so grouping takes them all as one even run.
+  const struct {
+    const char* what;
+    std::vector<float> spacings;
+    bool crossings;
+  } cases[] = {
+      {"mixed spacings", Repeated({0.166f, 1.334f, 0.166f, 0.5f}, 8), false},
+      {"steady beats", Repeated({0.5f}, 30), true},
+      {"steady beats after a mixed stretch",
+       [] {
+         auto spacings = Repeated({0.166f, 1.334f, 0.166f, 0.5f}, 3);
+         const auto steady = Repeated({0.5f}, 20);
+         spacings.insert(spacings.end(), steady.begin(), steady.end());
+         return spacings;
+       }(),
+       true},
+  };
+  for (const auto& c : cases) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+      Vel_Package::Random::Seed(seed);
+      HopMusicData level = LevelWithSpacings(c.spacings);
+      level.ClampXPosition(0, 1);  // on a straight path only the patterns move tiles
+      const auto& tiles = level.DataTiles();
+      float fastest = 0;  // layout units per second
+      for (std::size_t k = 1; k < tiles.size(); ++k)
+        fastest = std::max(fastest, std::abs(tiles[k].xPosition - tiles[k - 1].xPosition) /
+                                        (tiles[k].timestamp - tiles[k - 1].timestamp));
+      // A pattern steps one layout unit per spacing of about one beat (0.85 beat at the shortest).
+      EXPECT_LE(fastest, 1 / (0.85f * 0.5f) + 1e-3f) << c.what << ", seed " << seed;
+      EXPECT_EQ(fastest > 0, c.crossings) << c.what << ", seed " << seed;
+    }
+  }
 }
 
 TEST(Layout, CrossingPatternsAreSpacedAndFitInsideTheirGroup) {

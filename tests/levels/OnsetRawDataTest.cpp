@@ -81,7 +81,11 @@ TEST(OnsetRawData, MarkCutsRowsByColumnCount) {
     const OnsetRawData::Mark mark(c.text);
     EXPECT_EQ(mark.name, c.name) << c.text;
     EXPECT_EQ(mark.nameVariables, c.columns) << c.text;
-    EXPECT_EQ(mark.valueVariables, c.rows) << c.text;
+    Rows rows(static_cast<std::size_t>(mark.GetValueVariableCount()));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t k = 0; k < mark.nameVariables.size(); ++k)
+        rows[r].emplace_back(mark.GetValue(static_cast<int>(k), static_cast<int>(r)));
+    EXPECT_EQ(rows, c.rows) << c.text;
     EXPECT_EQ(mark.GetValueVariableCount(), static_cast<int>(c.rows.size())) << c.text;
   }
 }

@@ -2,18 +2,23 @@
 // scene on top, the run's screen; the first launch's path into its first run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio/FuncContentArchive.h"
+#include "audio/SongDescription.h"
 #include "audio/SongInfo.h"
 #include "audio/SongList.h"
+#include "common/RawServer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/net/Reachability.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "gameplay/bot/AutoplayBot.h"
@@ -32,6 +37,8 @@
 namespace {
 
 namespace Scenes = Ryzo::Scripts::Scenes;
+using Ryzo::Scripts::Audio::FuncContentArchive;
+using Ryzo::Scripts::Audio::SongInfo;
 using Ryzo::Scripts::Gameplay::Main::GameplayController;
 using Ryzo::Scripts::Manager::GamePref;
 using Ryzo::Scripts::Manager::SceneLoader;
@@ -56,6 +63,8 @@ class StartFlowTest : public ::testing::Test {
     Scenes::RegisterGameScenes();
   }
   ~StartFlowTest() override {
+    engine::Reachability::SetOverride(std::nullopt);
+    FuncContentArchive::SetDownloadLimits({});
     Ryzo::Scripts::Audio::SongList::SetContentBaseURL(std::string(Ryzo::Scripts::Audio::SongList::kDefaultContentBaseURL));
     Vel_Package::ScreenShown().RemoveAllListeners();
     Vel_Package::ScreenHidden().RemoveAllListeners();
@@ -129,7 +138,7 @@ TEST_F(StartFlowTest, ALaterLaunchLoadsNoRunAndShowsTheMenuOnceItIsThere) {
   EXPECT_EQ(std::find(shown.begin(), shown.end(), "UILoading"), shown.end());
 }
 
-TEST_F(StartFlowTest, AFailedLoadReturnsToTheLastConfirmedSong) {
+TEST_F(StartFlowTest, AFailedDownloadSaysTheServerIsAtFaultAndReturnsToTheLastConfirmedSong) {
   GamePref::SetFirstPlay(false);
   // Where no server answers; the catalogue takes the address as it is built, at start.
   Ryzo::Scripts::Audio::SongList::SetContentBaseURL("http://127.0.0.1:9/");
@@ -137,21 +146,38 @@ TEST_F(StartFlowTest, AFailedLoadReturnsToTheLastConfirmedSong) {
   ASSERT_TRUE(RunUntil(MenuLoaded, 5));
   const std::string confirmed = GamePref::PlayingSongID();
   GamePref::SetCurrentPlayingSongID(confirmed);
-  // A song that is nowhere: not built in, no archive, and the content server does not answer.
-  std::shared_ptr<Ryzo::Scripts::Audio::SongInfo> missing;
-  for (const auto& song : Ryzo::Scripts::Audio::SongList::SongInfos())
-    if (!song->IsBuiltin() && !song->IsFullSongAvailable()) missing = song;
-  if (!missing) GTEST_SKIP() << "every song of the catalogue is on this device";
-  GamePref::SetPlayingSongID(missing->AssetID());
-  GamePref::SetSongPlaying(missing);
-  VelBaseUIController::PushScreen<UILoading>(true, true);
-  std::string line;
-  UILoading::Progressed().AddListener([&](float, std::string_view text) { line = text; });
-  ASSERT_TRUE(RunUntil([] { return !VelBaseUIController::IsScreenInTopStack<UILoading>(); }, 20));
-  UILoading::Progressed().RemoveAllListeners();
-  EXPECT_TRUE(line == UILoading::kServerError || line == UILoading::kNoInternet) << line;
-  EXPECT_EQ(GamePref::PlayingSongID(), confirmed);
-  EXPECT_FALSE(RunSceneLoaded());
+  // A server that never answers, and one dripping a byte every few milliseconds: never still long enough
+  // for the stall limit, far below the minimum rate (shrunk here to a fraction of a second).
+  testing_net::RawServer drip([](testing_net::RawConnection& connection) {
+    if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\n")) return;
+    while (connection.Send("d") && connection.Wait(0.005)) {
+    }
+  });
+  FuncContentArchive::SetDownloadLimits({.minBytesPerSecond = 5000, .rateWindowSeconds = 0.4f});
+  engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  for (const std::string& base : {std::string("http://127.0.0.1:9/"), drip.Url("/")}) {
+    SCOPED_TRACE(base);
+    // A song that is nowhere on the device, so it must come from the server.
+    Ryzo::Scripts::Audio::SongDescription description{
+        .assetID = "Far Away - Nobody Yet", .songName = "Far Away", .author = "Nobody Yet"};
+    description.SetupPathURL(base);
+    auto song = std::make_shared<SongInfo>();
+    song->Initialize(description);
+    ASSERT_FALSE(song->IsFullSongAvailable());
+    GamePref::SetPlayingSongID(song->AssetID());
+    GamePref::SetSongPlaying(song);
+    VelBaseUIController::PushScreen<UILoading>(true, true);
+    std::vector<std::string> lines;
+    UILoading::Progressed().AddListener([&](float, std::string_view text) {
+      if (lines.empty() || lines.back() != text) lines.emplace_back(text);
+    });
+    ASSERT_TRUE(RunUntil([] { return !VelBaseUIController::IsScreenInTopStack<UILoading>(); }, 20));
+    UILoading::Progressed().RemoveAllListeners();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Downloading"), lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.back(), UILoading::kServerError) << ::testing::PrintToString(lines);
+    EXPECT_EQ(GamePref::PlayingSongID(), confirmed);
+    EXPECT_FALSE(RunSceneLoaded());
+  }
 }
 
 }  // namespace

@@ -74,6 +74,10 @@ class LineParser {
       _step.kind = StepKind::Key;
       _step.name = Rest(_text, command);
       ok = Arity(args, 1, args, why) && KnownKey(why);
+    } else if (command == "drop") {
+      _step.kind = StepKind::Drop;
+      _step.name = Rest(_text, command);
+      ok = Arity(args, 1, args, why);
     } else if (command == "shot" || command == "dump") {
       _step.kind = command == "shot" ? StepKind::Shot : StepKind::Dump;
       _step.name = Rest(_text, command);

@@ -11,7 +11,7 @@
 
 namespace app::drive {
 
-enum class StepKind { Wait, Until, Tap, Drag, Press, Key, Shot, Dump, Expect, Quit };
+enum class StepKind { Wait, Until, Tap, Drag, Press, Key, Drop, Shot, Dump, Expect, Quit };
 
 struct DriveStep {
   StepKind kind = StepKind::Wait;
@@ -20,7 +20,8 @@ struct DriveStep {
   double seconds = 0;    // Wait: game seconds; Until: the timeout; Drag: the duration; Tap: the delay (see timed)
   std::string event;     // Until: the trace event waited for
   std::string name;      // Until: the name it must carry (empty: any); Press: the element path; Key: SDL key
-                         // name; Shot, Dump: the file (empty for Dump: standard output); Expect: screen
+                         // name; Drop: the file dropped on the window; Shot, Dump: the file (empty for Dump: standard
+                         // output); Expect: screen
   glm::vec2 from{0.0f};  // Tap, Drag: reference-frame point
   glm::vec2 to{0.0f};    // Drag: where the finger lifts
   bool timed = false;    // Tap: pressed `seconds` after the moment of the event the last until matched

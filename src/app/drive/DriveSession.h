@@ -33,6 +33,7 @@ class DriveSession {
       "  press NAME              tap the one visible, interactable element named or labelled NAME;\n"
       "                          A/B is the element B inside the nearest ancestor that holds A\n"
       "  key NAME                a key press (SDL names: Escape, F11, Space)\n"
+      "  drop PATH               a file or folder dropped onto the window (it is imported)\n"
       "  shot FILE               the next frame as a PNG\n"
       "  dump [FILE]             the visible elements as JSON\n"
       "  expect NAME             the screen on top is NAME (\"UIHome\")\n"

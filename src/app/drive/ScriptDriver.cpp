@@ -76,6 +76,9 @@ ScriptDriver::Progress ScriptDriver::Run(DriveStep& step) {
     case StepKind::Key:
       if (!_input.Key(step.name)) return Fail(step, "\"" + step.name + "\" is not a key name");
       return Progress::DoneWithInput;
+    case StepKind::Drop:
+      _input.Drop(step.name);
+      return Progress::DoneWithInput;
     case StepKind::Shot:
       return Shot(step);
     case StepKind::Dump:

@@ -30,6 +30,16 @@ void WindowInput::Button(unsigned type, glm::vec2 point) {
   _last = at;
 }
 
+void WindowInput::Drop(const std::string& path) {
+  SDL_Event event{};
+  event.type = SDL_DROPFILE;
+  event.drop.timestamp = SDL_GetTicks();
+  event.drop.windowID = _window.WindowId();
+  // The receiver frees it, as it does the desktop's.
+  event.drop.file = SDL_strdup(path.c_str());
+  SDL_PushEvent(&event);
+}
+
 void WindowInput::Motion(glm::vec2 point, std::uint32_t buttons) {
   const glm::ivec2 at = WindowPoint(point);
   SDL_Event event{};

@@ -23,6 +23,8 @@ class WindowInput {
   void PointerUp(glm::vec2 point);
   // A press and release of the key with that SDL name ("Escape", "F11"); false for an unknown name.
   bool Key(const std::string& name);
+  // What the desktop sends when a file or folder is dropped onto the window.
+  void Drop(const std::string& path);
   // What the window's close button sends.
   void Close();
 

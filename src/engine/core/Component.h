@@ -29,6 +29,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/detail/PhaseWork.h"
 
 namespace engine {
 
@@ -93,6 +94,8 @@ class Component : public Object {
   // ends the component is no longer pending without being touched again.
   std::uint32_t buildSerial_ = 0;
   bool destroying_ = false;
+  // The phases its type overrides (detail::PhaseBit); set when it is added.
+  std::uint8_t phaseWork_ = detail::kAllPhaseWork;
   int routineCount_ = 0;
 };
 

@@ -92,6 +92,7 @@ void detail::Lifecycle::MoveRoot(SceneObject& root, Scene& to) {
   to.roots_.push_back(std::move(*it));
   from.erase(it);
   root.scene_ = &to;
+  StructureChanged(CurrentRuntime());
 }
 
 void detail::Lifecycle::SceneStep(Runtime& runtime) {

@@ -102,6 +102,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto first = siblings.begin();
   if (from < to) std::rotate(first + from, first + from + 1, first + to + 1);
   else if (to < from) std::rotate(first + to, first + from, first + from + 1);
+  if (from != to) detail::Lifecycle::StructureChanged(detail::CurrentRuntime());
 }
 
 void SceneObject::SetParentObject(SceneObject* newParent, bool keepWorld) {
@@ -129,6 +130,7 @@ void SceneObject::SetParentObject(SceneObject* newParent, bool keepWorld) {
     parent_ = nullptr;
     scene_ = &currentScene;
   }
+  detail::Lifecycle::StructureChanged(detail::CurrentRuntime());
   if (keepWorld) {
     transform_->SetPosition(worldPosition);
     transform_->SetRotation(worldRotation);

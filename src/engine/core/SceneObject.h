@@ -133,6 +133,7 @@ T& SceneObject::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& result = *component;
   static_cast<Component&>(result).owner_ = this;
+  static_cast<Component&>(result).phaseWork_ = detail::PhaseWorkOf<T>();
   if (components_.empty()) components_.reserve(2);  // most objects carry one or two
   components_.push_back(std::move(component));
   detail::ComponentAdded(result);

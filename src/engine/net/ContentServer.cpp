@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -22,6 +25,84 @@ void LogToEngine(const std::string& line) {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
   Debug::Log(line);
+}
+
+// httplib's own pool has a fixed number of workers, each held by a connection until its request has come
+// in: a few clients sending a header line now and then would leave none for anyone else. This one starts
+// a worker whenever a connection would otherwise wait, up to a limit, and keeps it for later connections.
+class GrowingPool final : public httplib::TaskQueue {
+ public:
+  explicit GrowingPool(std::size_t most) : _most(std::max<std::size_t>(most, 1)) {}
+  ~GrowingPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> job) override {
+    std::lock_guard lock(_mutex);
+    _jobs.push_back(std::move(job));
+    if (_jobs.size() > _idle && _workers.size() < _most) _workers.emplace_back([this] { Work(); });
+    _ready.notify_one();
+  }
+
+  // Serves what is queued, then ends every worker.
+  void shutdown() override {
+    {
+      std::lock_guard lock(_mutex);
+      _stopping = true;
+    }
+    _ready.notify_all();
+    for (std::thread& worker : _workers)
+      if (worker.joinable()) worker.join();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+      ++_idle;
+      _ready.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+      --_idle;
+      if (_jobs.empty()) return;
+      std::function<void()> job = std::move(_jobs.front());
+      _jobs.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  const std::size_t _most;
+  std::mutex _mutex;
+  std::condition_variable _ready;
+  std::deque<std::function<void()>> _jobs;
+  std::vector<std::thread> _workers;
+  std::size_t _idle = 0;
+  bool _stopping = false;
+};
+
+std::size_t HeadBytes(const httplib::Request& request) {
+  std::size_t bytes = request.method.size() + request.target.size() + request.version.size() + 4;
+  for (const auto& [name, value] : request.headers) bytes += name.size() + value.size() + 4;
+  return bytes;
+}
+
+// Runs before any body is read, so a refused request costs no memory whatever it announces.
+httplib::Server::HandlerResponse Screen(std::size_t maxHeaderBytes, const httplib::Request& request,
+                                        httplib::Response& response) {
+  if (request.method != "GET" && request.method != "HEAD") {
+    response.status = 405;
+    response.set_header("Allow", "GET, HEAD");
+    response.set_content("Method Not Allowed\n", "text/plain");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  if (HeadBytes(request) > maxHeaderBytes) {
+    response.status = 431;
+    response.set_content("Request Header Fields Too Large\n", "text/plain");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
+}
+
+std::chrono::microseconds Micros(float seconds) {
+  return std::chrono::microseconds(static_cast<long long>(static_cast<double>(seconds) * 1e6));
 }
 
 void Serve(const fs::path& root, const httplib::Request& request, httplib::Response& response) {
@@ -81,12 +162,23 @@ bool ContentServer::Start(std::string& error) {
   }
   _server = std::make_unique<httplib::Server>();
   // httplib's default SO_REUSEPORT would let a second server share the port and take half the requests.
-  _server->set_socket_options([](int sock) {
+  auto listener = std::make_shared<int>(-1);
+  _server->set_socket_options([listener](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    *listener = sock;
   });
   // One request per connection: an idle keep-alive client would otherwise hold up Stop() for seconds.
   _server->set_keep_alive_max_count(1);
+  _server->new_task_queue = [most = _options.maxConnections] { return new GrowingPool(most); };
+  _server->set_read_timeout(Micros(_options.readTimeoutSeconds));
+  _server->set_write_timeout(Micros(_options.writeTimeoutSeconds));
+  // Nothing here takes a body; Screen refuses the methods that send one before it is read.
+  _server->set_payload_max_length(0);
+  _server->set_pre_routing_handler(
+      [most = _options.maxHeaderBytes](const httplib::Request& request, httplib::Response& response) {
+        return Screen(most, request, response);
+      });
   fs::path root = _options.root;
   _server->Get(
       ".*", [root](const httplib::Request& request, httplib::Response& response) { Serve(root, request, response); });
@@ -102,6 +194,9 @@ bool ContentServer::Start(std::string& error) {
     _port = 0;
     return false;
   }
+  // httplib listens with a backlog of 5: a burst of clients would overflow it and wait a second each for
+  // the kernel's retry. Listening again on the bound socket only lengthens the queue.
+  if (*listener >= 0) ::listen(*listener, SOMAXCONN);
   _thread = std::thread([server = _server.get()] { server->listen_after_bind(); });
   // stop() only reaches a server that is already running; wait so a quick Stop() cannot be lost.
   for (int i = 0; i < 5000 && !_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,7 +1,11 @@
 #pragma once
 // A static file server for content folders (`pulsehop serve`, and download tests). It serves regular
 // files inside its root only: paths climbing out with "..", absolute paths and symbolic links that lead
-// outside are refused, and folders are never listed. One log line per request.
+// outside are refused, and folders are never listed. It answers GET and HEAD only (405 otherwise, and a
+// refused request's body is never read), refuses request heads over a size limit (431), and drops a client
+// that stays silent longer than the read or write timeout. Every connection has a worker of its own, up to
+// a limit, so clients trickling their requests in do not keep the others waiting. One log line per request.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +26,13 @@ struct ContentServerOptions {
   int port = 8737;                 // 0 picks a free port
   // Where the request lines go; the engine log when absent. Called from server threads.
   std::function<void(const std::string&)> log;
+  // Longest silence while a request comes in, and while an answer goes out (seconds).
+  float readTimeoutSeconds = 5;
+  float writeTimeoutSeconds = 10;
+  // Request line and headers together (bytes).
+  std::size_t maxHeaderBytes = 8192;
+  // Connections served at once; more wait for a worker.
+  std::size_t maxConnections = 256;
 };
 
 class ContentServer {

@@ -3,7 +3,10 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <strings.h>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Assert.h"
@@ -43,7 +46,14 @@ struct HttpDriver {
 
 namespace {
 
-bool IsHttpError(long code) { return code >= 400; }
+// Anything else, a redirect that led nowhere included, is not the body asked for.
+bool IsSuccessStatus(long code) { return code >= 200 && code < 300; }
+
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
+}
 
 }  // namespace
 
@@ -79,9 +89,11 @@ void HttpRequest::Send() {
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_options.maxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, _curlError);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-  _lastByteTime = driver.Now();
+  _lastByteTime = _sentTime = driver.Now();
   if (curl_multi_add_handle(driver.multi, easy) != CURLM_OK) {
     Release();
     Finish(HttpResult::ConnectionError, "curl could not start the request");
@@ -94,17 +106,36 @@ size_t HttpRequest::OnBody(char* data, size_t size, size_t count, void* self) {
   return static_cast<HttpRequest*>(self)->Receive(reinterpret_cast<const std::uint8_t*>(data), size * count);
 }
 
+size_t HttpRequest::OnHeader(char*, size_t size, size_t count, void* self) {
+  auto* request = static_cast<HttpRequest*>(self);
+  if (!request->_windowStart) request->_windowStart = HttpDriver::Get().Now();
+  request->_windowBytes += size * count;
+  return size * count;
+}
+
 size_t HttpRequest::Receive(const std::uint8_t* data, size_t size) {
   // Returning fewer bytes than given makes curl stop the transfer with a write error.
   _lastByteTime = HttpDriver::Get().Now();
-  curl_easy_getinfo(static_cast<CURL*>(_easy), CURLINFO_RESPONSE_CODE, &_responseCode);
+  if (!_windowStart) _windowStart = _lastByteTime;
+  _windowBytes += size;
+  auto* easy = static_cast<CURL*>(_easy);
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &_responseCode);
+  if (_received == 0 && IsSuccessStatus(_responseCode)) {
+    // Nothing asked for an encoding, so an encoded body is not the file itself (and its length is not the file's).
+    curl_header* encoding = nullptr;
+    if (curl_easy_header(easy, "Content-Encoding", 0, CURLH_HEADER, -1, &encoding) == CURLHE_OK &&
+        strcasecmp(encoding->value, "identity") != 0) {
+      _refusal = std::string("body sent with Content-Encoding ") + encoding->value + ", which was not asked for";
+      return 0;
+    }
+  }
   if (_received + size > _options.maxBodyBytes) {
     _refusal = "body larger than " + std::to_string(_options.maxBodyBytes) + " bytes";
     return 0;
   }
   _received += size;
   // An error page is never written over the file being replaced.
-  if (_options.downloadTo.empty() || IsHttpError(_responseCode)) {
+  if (_options.downloadTo.empty() || !IsSuccessStatus(_responseCode)) {
     _body.insert(_body.end(), data, data + size);
     return size;
   }
@@ -118,16 +149,21 @@ size_t HttpRequest::Receive(const std::uint8_t* data, size_t size) {
 
 void HttpRequest::Complete(int curlCode) {
   curl_easy_getinfo(static_cast<CURL*>(_easy), CURLINFO_RESPONSE_CODE, &_responseCode);
+  curl_off_t announced = -1;
+  curl_easy_getinfo(static_cast<CURL*>(_easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   std::string curlText = _curlError[0] ? _curlError : curl_easy_strerror(static_cast<CURLcode>(curlCode));
   Release();
   if (curlCode == CURLE_FILESIZE_EXCEEDED) {
     Finish(HttpResult::DataProcessingError, "body larger than " + std::to_string(_options.maxBodyBytes) + " bytes");
   } else if (curlCode == CURLE_WRITE_ERROR && !_refusal.empty()) {
     Finish(HttpResult::DataProcessingError, _refusal);
-  } else if (IsHttpError(_responseCode)) {
+  } else if (!IsSuccessStatus(_responseCode) && (curlCode == CURLE_OK || _responseCode >= 400)) {
     Finish(HttpResult::ProtocolError, "HTTP " + std::to_string(_responseCode));
   } else if (curlCode != CURLE_OK) {
     Finish(HttpResult::ConnectionError, curlText);
+  } else if (announced >= 0 && static_cast<std::uint64_t>(announced) != _received) {
+    Finish(HttpResult::ConnectionError, "body of " + std::to_string(_received) + " bytes where " +
+                                            std::to_string(announced) + " were announced");
   } else if (!_options.downloadTo.empty()) {
     // An empty body still makes an (empty) file: the caller decides what an empty download means.
     if (!_file) _file = std::make_unique<ReplacingFile>(_options.downloadTo);
@@ -181,6 +217,19 @@ float HttpRequest::DownloadProgress() const {
 
 double HttpRequest::SecondsSinceLastByte() const { return HttpDriver::Get().Now() - _lastByteTime; }
 
+std::string HttpRequest::CheckPace(double now) {
+  if (_options.deadlineSeconds > 0 && now - _sentTime >= _options.deadlineSeconds)
+    return "not done within " + SecondsText(_options.deadlineSeconds);
+  const double window = _options.rateWindowSeconds;
+  if (_options.minBytesPerSecond <= 0 || window <= 0 || !_windowStart || now - *_windowStart < window) return {};
+  if (static_cast<double>(_windowBytes) < _options.minBytesPerSecond * (now - *_windowStart))
+    return "slower than " + std::to_string(static_cast<long>(_options.minBytesPerSecond)) + " bytes a second over " +
+           SecondsText(window);
+  _windowStart = now;
+  _windowBytes = 0;
+  return {};
+}
+
 void HttpRequest::Poll() {
   HttpDriver& driver = HttpDriver::Get();
   if (driver.active.empty()) return;
@@ -196,6 +245,15 @@ void HttpRequest::Poll() {
     if (message->msg != CURLMSG_DONE) continue;
     auto found = driver.active.find(message->easy_handle);
     if (found != driver.active.end()) found->second->Complete(message->data.result);
+  }
+  // Ending a transfer takes it out of the table, so the late ones are gathered first.
+  const double now = driver.Now();
+  std::vector<std::pair<HttpRequest*, std::string>> late;
+  for (auto& [easy, request] : driver.active)
+    if (std::string why = request->CheckPace(now); !why.empty()) late.emplace_back(request, std::move(why));
+  for (auto& [request, why] : late) {
+    request->Release();
+    request->Finish(HttpResult::ConnectionError, std::move(why));
   }
 }
 

@@ -2,7 +2,9 @@
 // One HTTP GET on libcurl's multi interface. Nothing blocks: HttpRequest::Poll(), an Application poll hook
 // run once per frame on the main thread, moves every transfer along, and all state changes happen in it. The body is
 // kept in memory or streamed to a file; a file download lands under a temporary name and replaces the target only when
-// the whole body has arrived, so a failed or aborted transfer leaves the old file as it was.
+// the whole body has arrived, so a failed or aborted transfer leaves the old file as it was. Only a 2xx answer whose
+// body is as long as announced, sent as it is (no Content-Encoding), succeeds. A transfer also ends when it runs past
+// its deadline or trickles in slower than its minimum rate, so a server dripping bytes cannot hold it for ever.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,15 +20,21 @@ namespace engine {
 enum class HttpResult {
   InProgress,
   Success,
-  ConnectionError,      // no answer, a broken or cut transfer, or aborted
-  ProtocolError,        // the server answered with an HTTP error status
-  DataProcessingError,  // the answer came but could not be kept: too large, or the file write failed
+  ConnectionError,      // no answer, a broken, cut or too slow transfer, or aborted
+  ProtocolError,        // the server answered with a status other than 2xx
+  DataProcessingError,  // the answer came but could not be kept: too large, encoded, or the file write failed
 };
 
 struct HttpRequestOptions {
   std::filesystem::path downloadTo;  // empty: the body stays in memory (Body())
   std::uint64_t maxBodyBytes = 200ull << 20;
   float connectTimeoutSeconds = 15.0f;
+  // The whole transfer from Send, on the request clock; 0: no limit.
+  float deadlineSeconds = 300.0f;
+  // From the answer's first byte on, each rateWindowSeconds must bring at least minBytesPerSecond on
+  // average (bytes per second, seconds; 0: no minimum).
+  float minBytesPerSecond = 1024.0f;
+  float rateWindowSeconds = 10.0f;
 };
 
 class HttpRequest {
@@ -72,7 +80,10 @@ class HttpRequest {
   HttpRequest(std::string url, HttpRequestOptions options);
   friend struct HttpDriver;
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
+  static size_t OnHeader(char* line, size_t size, size_t count, void* self);
   size_t Receive(const std::uint8_t* data, size_t size);
+  // Why the transfer must end now (past its deadline, too slow), or empty.
+  std::string CheckPace(double now);
   void Complete(int curlCode);
   void Finish(HttpResult result, std::string error);
   void Release();
@@ -89,6 +100,9 @@ class HttpRequest {
   std::uint64_t _received = 0;
   std::optional<std::uint64_t> _total;
   double _lastByteTime = 0.0;
+  double _sentTime = 0.0;
+  std::optional<double> _windowStart;  // the current rate window, from the answer's first byte
+  std::uint64_t _windowBytes = 0;      // header and body bytes since _windowStart
   std::string _refusal;  // set when a body write was refused (too large, disk)
   char _curlError[256] = {};
 };

@@ -62,6 +62,12 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
             break;
         }
         break;
+      case SDL_DROPFILE:
+        if (event.drop.file) {
+          _events.push_back({.type = PlatformEventType::FileDropped, .path = event.drop.file});
+          SDL_free(event.drop.file);
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat && _window)

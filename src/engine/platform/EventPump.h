@@ -4,6 +4,7 @@
 // application pauses music on them).
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -22,6 +23,7 @@ enum class PlatformEventType {
   PointerMove,
   PointerUp,
   Wheel,  // the mouse wheel; position holds the notches (x right, y away from the player)
+  FileDropped,  // a file or folder dropped onto the window; path holds it
 };
 
 struct PlatformEvent {
@@ -32,6 +34,7 @@ struct PlatformEvent {
   int button = 0;             // mouse button (1 left, 2 middle, 3 right); 0 for fingers
   glm::vec2 position{0.0f};   // framebuffer pixels, origin bottom left, y up
   glm::ivec2 size{0};         // Resized: framebuffer pixels
+  std::string path;           // FileDropped: the file or folder, as the desktop names it
   std::uint32_t timestamp = 0;  // when it happened: milliseconds on SDL's clock (SDL_GetTicks)
 };
 

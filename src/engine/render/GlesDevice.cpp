@@ -86,6 +86,49 @@ Image Premultiplied(const Image& image) {
   return out;
 }
 
+// The next smaller level of a premultiplied picture: each texel the mean of the (up to) 2x2 it covers.
+Image HalvedLevel(const Image& level) {
+  const int width = std::max(1, level.Width() / 2);
+  const int height = std::max(1, level.Height() / 2);
+  Image out(width, height);
+  const int lastX = level.Width() - 1;
+  const int lastY = level.Height() - 1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row0 = level.Data() + static_cast<std::size_t>(std::min(2 * y, lastY)) * level.Width();
+    const std::uint32_t* row1 = level.Data() + static_cast<std::size_t>(std::min(2 * y + 1, lastY)) * level.Width();
+    std::uint32_t* to = out.Data() + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const int x0 = std::min(2 * x, lastX);
+      const int x1 = std::min(2 * x + 1, lastX);
+      std::uint32_t packed = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t sum = ((row0[x0] >> shift) & 0xff) + ((row0[x1] >> shift) & 0xff) +
+                                  ((row1[x0] >> shift) & 0xff) + ((row1[x1] >> shift) & 0xff);
+        packed |= ((sum + 2) / 4) << shift;
+      }
+      to[x] = packed;
+    }
+  }
+  return out;
+}
+
+// Uploads the smaller levels of a bound texture whose level 0 is texels. Made here rather than with
+// glGenerateMipmap: a software renderer takes far longer to draw them, a stall while the run loads.
+void UploadMipmaps(const Image& texels, bool replace) {
+  Image level = HalvedLevel(texels);
+  for (GLint index = 1;; ++index) {
+    if (replace) {
+      glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, level.Width(), level.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      level.Data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.Data());
+    }
+    if (level.Width() == 1 && level.Height() == 1) return;
+    level = HalvedLevel(level);
+  }
+}
+
 void ApplySampling(const TextureOptions& options) {
   const GLint wrap = options.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   const bool linear = options.filter == TextureFilter::Linear;
@@ -180,7 +223,7 @@ TextureId GlesDevice::CreateTexture(const Image& image, const TextureOptions& op
   const Image texels = Premultiplied(image);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.Data());
   ApplySampling(options);
-  if (options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (options.mipmaps) UploadMipmaps(texels, false);
   const TextureId id = _nextId++;
   _textures.emplace(id, Texture{handle, image.Width(), image.Height(), options.mipmaps});
   return id;
@@ -194,7 +237,7 @@ void GlesDevice::UpdateTexture(TextureId texture, const Image& image) {
   glBindTexture(GL_TEXTURE_2D, found->second.handle);
   const Image texels = Premultiplied(image);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, texels.Data());
-  if (found->second.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (found->second.mipmaps) UploadMipmaps(texels, true);
 }
 
 void GlesDevice::DestroyTexture(TextureId texture) {

@@ -45,6 +45,8 @@ class ReplacingFile {
 
   bool IsOpen() const { return _fd >= 0; }
   const std::string& Error() const { return _error; }
+  // The temporary file being written, so it can be checked before Commit; empty once spent.
+  const std::filesystem::path& TempPath() const { return _temp; }
   bool Write(std::span<const std::uint8_t> data);
   // Flushes to disk and renames over the target; the object is spent afterwards.
   FileResult Commit();

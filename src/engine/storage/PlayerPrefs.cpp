@@ -1,7 +1,5 @@
 #include "engine/storage/PlayerPrefs.h"
 
-#include <sqlite3.h>
-
 #include <ctime>
 #include <optional>
 #include <system_error>
@@ -9,40 +7,23 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/storage/detail/PrefsConnection.h"
 
 namespace engine {
 namespace fs = std::filesystem;
-
-struct PlayerPrefs::Statements {
-  sqlite3_stmt* get = nullptr;
-  sqlite3_stmt* set = nullptr;
-  sqlite3_stmt* remove = nullptr;
-  sqlite3_stmt* removeAll = nullptr;
-
-  ~Statements() {
-    for (sqlite3_stmt* statement : {get, set, remove, removeAll}) sqlite3_finalize(statement);
-  }
-};
+using detail::BindKey;
+using detail::CopyRows;
+using detail::ErrorText;
+using detail::PrefsConnection;
+using detail::PrefsFailure;
+using detail::PrefsWait;
+using detail::Query;
+using detail::StatementReset;
+using detail::StepDone;
 
 namespace {
 
-// No declared type on value: SQLite then keeps each value's own type, which GetInt/GetFloat check.
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-
-// Runs a statement and hands back the first column of its first row.
-bool Query(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
-  int rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW && firstValue) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    *firstValue = text ? reinterpret_cast<const char*>(text) : "";
-  }
-  bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
-  // Later rows (quick_check lists problems one a row) need no stepping.
-  sqlite3_finalize(statement);
-  return ok;
-}
+std::string Changes(size_t count) { return std::to_string(count) + (count == 1 ? " change" : " changes"); }
 
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
@@ -61,105 +42,148 @@ fs::path FreeAsideName(const fs::path& file) {
   return candidate;
 }
 
-void BindKey(sqlite3_stmt* statement, std::string_view key) {
-  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+// False only when the file is surely not there; a folder that cannot be looked into may hold it.
+bool MayExist(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(file, ec);
+  return ec || status.type() != fs::file_type::not_found;
 }
-
-// Resets on scope exit so a statement never holds a read lock between calls.
-class StatementReset {
- public:
-  explicit StatementReset(sqlite3_stmt* statement) : _statement(statement) {}
-  StatementReset(StatementReset&& other) noexcept : _statement(std::exchange(other._statement, nullptr)) {}
-  StatementReset& operator=(StatementReset&&) = delete;
-  ~StatementReset() {
-    if (!_statement) return;
-    sqlite3_reset(_statement);
-    sqlite3_clear_bindings(_statement);
-  }
-
- private:
-  sqlite3_stmt* _statement;
-};
 
 }  // namespace
 
-PlayerPrefs::PlayerPrefs() { PH_ASSERT(OpenAt(":memory:"), "an in-memory database always opens"); }
+PlayerPrefs::PlayerPrefs() { UseMemory(); }
 
-PlayerPrefs::PlayerPrefs(fs::path file) {
-  if (OpenAt(file.string())) {
+PlayerPrefs::PlayerPrefs(fs::path file) : _file(std::move(file)) {
+  const bool existed = MayExist(_file);
+  PrefsFailure failure;
+  _connection = PrefsConnection::Connect(_file.string(), PrefsWait::ForOthers, failure);
+  if (_connection) {
     _persistent = true;
+  } else if (failure.damaged) {
+    StartFresh(failure);
+  } else {
+    RunInMemory(failure, existed);
+  }
+}
+
+PlayerPrefs::~PlayerPrefs() {
+  const size_t unsaved = HeldCount();
+  if (_persistent || unsaved == 0) return;
+  Debug::LogError("Preferences: " + Changes(unsaved) + " of this run " + (unsaved == 1 ? "was" : "were") +
+                  " not saved to " + _file.filename().string() + ".");
+}
+
+size_t PlayerPrefs::HeldCount() const { return _heldKeys.size() + (_heldDeleteAll ? 1 : 0); }
+
+void PlayerPrefs::StartFresh(const PrefsFailure& damage) {
+  const std::string name = _file.filename().string();
+  const fs::path aside = FreeAsideName(_file);
+  std::error_code ec;
+  fs::rename(_file, aside, ec);
+  if (ec) {
+    Debug::LogError("Preferences file " + name + " is damaged (" + damage.text + ") and cannot be moved aside (" +
+                    ec.message() + "); this run keeps its settings in memory only.");
+    UseMemory();
     return;
   }
-  std::string problem = _db ? sqlite3_errmsg(_db) : "out of memory";
-  int code = _db ? sqlite3_errcode(_db) : SQLITE_NOMEM;
-  Close();
-  std::string name = file.filename().string();
-
-  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-    // Another running game holds it: its data is fine, so leave the file alone.
-    Debug::LogError("Preferences file " + name + " is in use (" + problem +
-                    "); this run keeps its settings in memory only.");
-  } else {
-    fs::path aside = FreeAsideName(file);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (!ec) {
-      // A journal left by the old file must not be replayed into the new one.
-      fs::rename(file.string() + "-wal", aside.string() + "-wal", ec);
-      fs::remove(file.string() + "-shm", ec);
-      _movedAside = aside;
-      if (OpenAt(file.string())) {
-        _persistent = true;
-        Debug::LogError("Preferences file " + name + " could not be read (" + problem + "); kept it as " +
-                        aside.filename().string() + " and started a fresh one.");
-        return;
-      }
-      Close();
-    }
-    Debug::LogError("Preferences file " + name + " could not be read (" + problem +
-                    ") nor replaced; this run keeps its settings in memory only.");
+  // A journal left by the old file must not be replayed into the new one.
+  fs::rename(_file.string() + "-wal", aside.string() + "-wal", ec);
+  fs::remove(_file.string() + "-shm", ec);
+  _movedAside = aside;
+  const std::string kept =
+      "Preferences file " + name + " is damaged (" + damage.text + "); kept it as " + aside.filename().string();
+  PrefsFailure fresh;
+  _connection = PrefsConnection::Connect(_file.string(), PrefsWait::ForOthers, fresh);
+  if (_connection) {
+    _persistent = true;
+    Debug::LogError(kept + " and started a fresh one.");
+    return;
   }
-  PH_ASSERT(OpenAt(":memory:"), "an in-memory database always opens");
+  Debug::LogError(kept + ", but a fresh one cannot be made yet (" + fresh.text +
+                  "); this run keeps its settings in memory and saves them there once it can.");
+  UseMemory();
+  _canSaveHeld = true;  // nothing is left there to overwrite
 }
 
-PlayerPrefs::~PlayerPrefs() { Close(); }
-
-bool PlayerPrefs::OpenAt(const std::string& location) {
-  if (sqlite3_open_v2(location.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return false;
-  // Another store on the same file may be mid-commit; wait briefly rather than fail the write.
-  sqlite3_busy_timeout(_db, 1000);
-  std::string mode;
-  if (!Query(_db, "PRAGMA journal_mode=WAL", &mode)) return false;
-  // NORMAL in WAL mode: a commit is in the journal when the call returns (safe against a killed
-  // process); only a power cut may lose the last commits.
-  if (!Query(_db, "PRAGMA synchronous=NORMAL")) return false;
-  std::string check;
-  if (!Query(_db, "PRAGMA quick_check", &check)) return false;
-  if (check != "ok") return false;
-  if (!Query(_db, kSchema)) return false;
-
-  auto statements = std::make_unique<Statements>();
-  auto prepare = [&](const char* sql, sqlite3_stmt** out) {
-    return sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
-  };
-  if (!prepare("SELECT value FROM prefs WHERE key = ?1", &statements->get) ||
-      !prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &statements->set) ||
-      !prepare("DELETE FROM prefs WHERE key = ?1", &statements->remove) ||
-      !prepare("DELETE FROM prefs", &statements->removeAll))
-    return false;
-  _statements = std::move(statements);
-  return true;
+void PlayerPrefs::UseMemory() {
+  PrefsFailure none;
+  _connection = PrefsConnection::Connect(":memory:", PrefsWait::No, none);
+  PH_ASSERT(_connection, "an in-memory database always opens");
 }
 
-void PlayerPrefs::Close() {
-  _statements.reset();
-  if (_db) sqlite3_close_v2(_db);
-  _db = nullptr;
+void PlayerPrefs::RunInMemory(const PrefsFailure& failure, bool fileExisted) {
+  UseMemory();
+  const std::string opening = "Preferences file " + _file.filename().string();
+  const std::string why = " (" + failure.text + "); ";
+  if (!fileExisted) {
+    _canSaveHeld = true;
+    Debug::LogError(opening + " cannot be created" + why +
+                    "this run keeps its settings in memory and saves them there once it can.");
+    return;
+  }
+  const bool inUse = failure.code == SQLITE_BUSY || failure.code == SQLITE_LOCKED;
+  const std::string problem = inUse ? " is in use by another process" : " cannot be opened";
+  // Values read from the file make this run's writes newer than the file, so they may go there later;
+  // a run that started from nothing would replace the player's progress with less.
+  _canSaveHeld = detail::ReadValues(_file, *_connection);
+  if (_canSaveHeld) {
+    Debug::LogError(opening + problem + why +
+                    "it is left as it is, its settings are read into memory and this run's changes are saved to "
+                    "it once it can be written again.");
+  } else {
+    Debug::LogError(opening + problem + why +
+                    "it is left as it is and this run keeps its settings in memory only, without saving them.");
+  }
 }
+
+void PlayerPrefs::Hold(std::optional<std::string_view> key) {
+  if (_persistent || _file.empty()) return;
+  if (key) {
+    _heldKeys.emplace(*key);
+  } else {
+    _heldKeys.clear();
+    _heldDeleteAll = true;
+  }
+  if (_transactionDepth == 0) SaveHeld();
+}
+
+void PlayerPrefs::SaveHeld() {
+  if (_persistent || !_canSaveHeld || (_heldKeys.empty() && !_heldDeleteAll)) return;
+  // No waiting here: a file still in use or still failing is tried again at the next write.
+  PrefsFailure failure;
+  auto disk = PrefsConnection::Connect(_file.string(), PrefsWait::No, failure);
+  if (!disk || !Query(disk->db, "BEGIN IMMEDIATE")) return;
+  bool ok = !_heldDeleteAll || StepDone(disk->removeAll);
+  for (auto key = _heldKeys.begin(); ok && key != _heldKeys.end(); ++key) {
+    StatementReset readReset(_connection->get);
+    BindKey(_connection->get, *key);
+    if (sqlite3_step(_connection->get) == SQLITE_ROW) {
+      BindKey(disk->set, *key);
+      sqlite3_bind_value(disk->set, 2, sqlite3_column_value(_connection->get, 0));
+      ok = StepDone(disk->set);
+    } else {
+      BindKey(disk->remove, *key);
+      ok = StepDone(disk->remove);
+    }
+  }
+  if (!ok || !Query(disk->db, "COMMIT")) {
+    if (!sqlite3_get_autocommit(disk->db)) Query(disk->db, "ROLLBACK");
+    return;
+  }
+  sqlite3_busy_timeout(disk->db, detail::kPrefsBusyWaitMs);
+  const size_t saved = HeldCount();
+  _connection = std::move(disk);
+  _persistent = true;
+  _heldKeys.clear();
+  _heldDeleteAll = false;
+  Debug::Log("Preferences file " + _file.filename().string() + " can be written again; saved this run's " +
+             Changes(saved) + " to it.");
+}
+
+sqlite3* PlayerPrefs::Db() const { return _connection->db; }
 
 void PlayerPrefs::Report(const char* what) const {
-  Debug::LogError(std::string("Preferences: cannot ") + what + " (" + sqlite3_errmsg(_db) + ").");
+  Debug::LogError(std::string("Preferences: cannot ") + what + " (" + ErrorText(Db()) + ").");
 }
 
 namespace {
@@ -176,37 +200,66 @@ std::optional<StatementReset> Fetch(sqlite3_stmt* get, std::string_view key, int
 }  // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
-  auto row = Fetch(_statements->get, key, SQLITE_INTEGER);
-  return row ? sqlite3_column_int(_statements->get, 0) : defaultValue;
+  auto row = Fetch(_connection->get, key, SQLITE_INTEGER);
+  return row ? sqlite3_column_int(_connection->get, 0) : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
-  auto row = Fetch(_statements->get, key, SQLITE_FLOAT);
-  return row ? static_cast<float>(sqlite3_column_double(_statements->get, 0)) : defaultValue;
+  auto row = Fetch(_connection->get, key, SQLITE_FLOAT);
+  return row ? static_cast<float>(sqlite3_column_double(_connection->get, 0)) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
-  auto row = Fetch(_statements->get, key, SQLITE_TEXT);
+  auto row = Fetch(_connection->get, key, SQLITE_TEXT);
   if (!row) return std::string(defaultValue);
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statements->get, 0));
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(_statements->get, 0)));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_connection->get, 0));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(_connection->get, 0)));
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) const {
-  sqlite3_stmt* get = _statements->get;
+  sqlite3_stmt* get = _connection->get;
   StatementReset reset(get);
   BindKey(get, key);
   return sqlite3_step(get) == SQLITE_ROW;
 }
 
+bool PlayerPrefs::MoveToMemory(const std::string& why) {
+  const int code = sqlite3_errcode(Db());
+  // A file in use is the other process's business: the write is reported and the store stays on the file.
+  if (!_persistent || _transactionDepth > 0 || code == SQLITE_BUSY || code == SQLITE_LOCKED) return false;
+  auto file = std::move(_connection);
+  UseMemory();
+  if (!CopyRows(file->db, *_connection)) {
+    _connection = std::move(file);
+    return false;
+  }
+  _persistent = false;
+  _canSaveHeld = true;
+  Debug::LogError("Preferences file " + _file.filename().string() + " cannot be written (" + why +
+                  "); this run keeps its changes in memory and saves them to it once it can be written again.");
+  return true;
+}
+
+template <class Step>
+void PlayerPrefs::Write(const char* what, std::optional<std::string_view> key, Step step) {
+  if (_refusingDepth > 0) return;
+  while (!step(*_connection)) {
+    const std::string why = ErrorText(Db());
+    if (!MoveToMemory(why)) {
+      Debug::LogError(std::string("Preferences: cannot ") + what + " (" + why + ").");
+      return;
+    }
+  }
+  Hold(key);
+}
+
 template <class Bind>
 void PlayerPrefs::Put(std::string_view key, Bind bindValue) {
-  if (_refusingDepth > 0) return;
-  sqlite3_stmt* set = _statements->set;
-  StatementReset reset(set);
-  BindKey(set, key);
-  bindValue(set);
-  if (sqlite3_step(set) != SQLITE_DONE) Report("save a value");
+  Write("save a value", key, [&](PrefsConnection& c) {
+    BindKey(c.set, key);
+    bindValue(c.set);
+    return StepDone(c.set);
+  });
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
@@ -224,17 +277,14 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-  if (_refusingDepth > 0) return;
-  sqlite3_stmt* remove = _statements->remove;
-  StatementReset reset(remove);
-  BindKey(remove, key);
-  if (sqlite3_step(remove) != SQLITE_DONE) Report("delete a value");
+  Write("delete a value", key, [&](PrefsConnection& c) {
+    BindKey(c.remove, key);
+    return StepDone(c.remove);
+  });
 }
 
 void PlayerPrefs::DeleteAll() {
-  if (_refusingDepth > 0) return;
-  StatementReset reset(_statements->removeAll);
-  if (sqlite3_step(_statements->removeAll) != SQLITE_DONE) Report("delete the values");
+  Write("delete the values", std::nullopt, [](PrefsConnection& c) { return StepDone(c.removeAll); });
 }
 
 namespace {
@@ -246,7 +296,7 @@ std::string SavepointName(int depth) { return "prefs_scope_" + std::to_string(de
 PlayerPrefs::Transaction::Transaction(PlayerPrefs& prefs) : _prefs(prefs), _depth(++prefs._transactionDepth) {
   if (_prefs._refusingDepth > 0) return;
   const std::string begin = _depth == 1 ? "BEGIN IMMEDIATE" : "SAVEPOINT " + SavepointName(_depth);
-  _open = Query(_prefs._db, begin.c_str());
+  _open = Query(_prefs.Db(), begin.c_str());
   if (!_open) {
     _prefs.Report("begin a transaction");
     // Writes made one by one would be exactly the half-done state this scope exists to prevent.
@@ -258,13 +308,15 @@ PlayerPrefs::Transaction::~Transaction() {
   if (_open) End(false);
   if (_prefs._refusingDepth == _depth) _prefs._refusingDepth = 0;
   --_prefs._transactionDepth;
+  // Writes held in memory are saved as a whole scope, never half of one.
+  if (_depth == 1) _prefs.SaveHeld();
 }
 
 bool PlayerPrefs::Transaction::Commit() { return _open && End(true); }
 
 bool PlayerPrefs::Transaction::End(bool keep) {
   _open = false;
-  sqlite3* db = _prefs._db;
+  sqlite3* db = _prefs.Db();
   if (_depth == 1) {
     if (keep && Query(db, "COMMIT")) return true;
     if (keep) _prefs.Report("commit a transaction");

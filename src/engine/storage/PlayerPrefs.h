@@ -5,19 +5,29 @@
 // each time; nothing is cached, so two stores on one file agree. Main thread only.
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
+namespace detail {
+struct PrefsConnection;
+struct PrefsFailure;
+}  // namespace detail
 
 class PlayerPrefs {
  public:
-  // Opens (or creates) the store. A file that is unreadable or not a database is kept beside it as
-  // "<name>.corrupt-<UTC time>" and a fresh store takes its place; if even that fails the store lives in
-  // memory for this run. Either way one log line says what happened and the game goes on.
+  // Opens (or creates) the store, waiting for another process that is creating or writing it. Only a
+  // damaged file (not a database, a failed integrity check) is kept beside it as "<name>.corrupt-<UTC time>"
+  // and replaced by a fresh store. Any other failure (a full or failing disk, no permission, the file in
+  // use past the wait) leaves the file as it is and runs in memory: with the file's values when they can
+  // still be read, and then this run's writes are held and saved at the first write that finds the file
+  // writable again; with nothing when they cannot, and then nothing is ever written over the file, since
+  // this run's values would replace the player's progress with less. One log line says what happened and
+  // why; another at the end names writes that were never saved.
   explicit PlayerPrefs(std::filesystem::path file);
   // An in-memory store, for tests and for a game started without a data folder.
   PlayerPrefs();
@@ -57,9 +67,9 @@ class PlayerPrefs {
     bool _open = false;  // begun, not yet ended
   };
 
-  // False when the store fell back to memory (nothing will be kept).
+  // False while the store runs in memory (its writes are on the file only once this turns true).
   bool IsPersistent() const { return _persistent; }
-  // Where the unreadable file was moved, when that happened at open.
+  // Where the damaged file was moved, when that happened at open.
   const std::filesystem::path& MovedAsideTo() const { return _movedAside; }
 
   // The process-wide store the game uses: the one opened by OpenShared, else an in-memory one.
@@ -68,19 +78,40 @@ class PlayerPrefs {
   static void CloseShared();
 
  private:
-  struct Statements;
-  bool OpenAt(const std::string& location);
-  void Close();
+  // After a damaged file: moves it aside and starts a fresh store, or runs in memory when that fails.
+  void StartFresh(const detail::PrefsFailure& damage);
+  // After any other failure: runs in memory, with the file's values when they can be read.
+  void RunInMemory(const detail::PrefsFailure& failure, bool fileExisted);
+  void UseMemory();
+  // Notes a write made while in memory (of one key, or of every key) and, outside any scope, tries to
+  // save what is held.
+  void Hold(std::optional<std::string_view> key);
+  // Saves the held writes in one transaction when the file opens now, and goes on on the file.
+  void SaveHeld();
+  size_t HeldCount() const;
   void Report(const char* what) const;
+  // Runs one write (`step` on the connection in use, true when it went through); a write the file refuses
+  // outside any scope moves the run to memory and is made there.
+  template <class Step>
+  void Write(const char* what, std::optional<std::string_view> key, Step step);
+  // Goes on in memory from the file's values after the file refused a write (`why`); false when it
+  // cannot, or should not (inside a scope, or the file in use).
+  bool MoveToMemory(const std::string& why);
   template <class Bind>
   void Put(std::string_view key, Bind bindValue);
+  sqlite3* Db() const;
 
-  sqlite3* _db = nullptr;
-  std::unique_ptr<Statements> _statements;
+  std::filesystem::path _file;  // empty for a store that only ever lives in memory
+  std::unique_ptr<detail::PrefsConnection> _connection;
   bool _persistent = false;
   std::filesystem::path _movedAside;
   int _transactionDepth = 0;
   int _refusingDepth = 0;  // depth of the outermost scope that could not begin; 0 for none
+  // While in memory: whether the held writes may go to the file once it opens, which keys they touched
+  // and whether everything was deleted first.
+  bool _canSaveHeld = false;
+  std::set<std::string, std::less<>> _heldKeys;
+  bool _heldDeleteAll = false;
 };
 
 }  // namespace engine

@@ -48,7 +48,7 @@ std::vector<MarkSize> MarkSizes(const OnsetRawData& data) {
   std::vector<MarkSize> marks;
   marks.reserve(data.Marks().size());
   for (const auto& mark : data.Marks())
-    marks.push_back({mark.name, mark.nameVariables.size(), mark.valueVariables.size()});
+    marks.push_back({mark.name, mark.nameVariables.size(), static_cast<std::size_t>(mark.GetValueVariableCount())});
   return marks;
 }
 

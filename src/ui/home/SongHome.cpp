@@ -69,7 +69,7 @@ void SongHome::Initialize(std::shared_ptr<Audio::SongInfo> songInfo) {
 }
 
 void SongHome::SetSelectStatusRender(bool selected) {
-  if (_songInfo) SetActive(downloadMark, !_songInfo->IsBuiltin() && !_songInfo->IsFullSongAvailable());
+  if (_songInfo) SetActive(downloadMark, !_songInfo->IsOnDevice() && !_songInfo->IsFullSongAvailable());
   SetActive(selectedFullSongObject, selected);
   SetActive(noneSelectedFullSongObject, !selected);
   if (selectSongButton) selectSongButton->gameObject().SetActive(!selected);

@@ -26,7 +26,7 @@ void SongPreview::Load(const std::shared_ptr<Audio::SongInfo>& song, Done done) 
     return;
   }
   const bool full = song->IsSpecialSong();
-  if (song->IsBuiltin()) {
+  if (song->IsOnDevice()) {
     auto loaded = [finish](const std::string&) { finish(Source::Resources); };
     if (full)
       song->LoadFullSongInResource(nullptr, nullptr, loaded);

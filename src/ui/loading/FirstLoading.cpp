@@ -59,7 +59,7 @@ void FirstLoading::Hide() {
 void FirstLoading::InitializeCurrentSongPlaying() {
   const auto song = Audio::SongList::GetSongWithAssetID(GamePref::PlayingSongID());
   if (!song) return;
-  if (song->IsBuiltin()) {
+  if (song->IsOnDevice()) {
     if (song->IsSpecialSong())
       song->LoadFullSongInResource(nullptr, nullptr, nullptr);
     else

@@ -132,7 +132,7 @@ void UILoading::LoadFullSongData() {
 
   if (song->IsFullSongPlayable()) {
     RunOnMainThread(FakeLoadingDelay());
-  } else if (song->IsBuiltin()) {
+  } else if (song->IsOnDevice()) {
     song->LoadFullSongInResource(onStart, [this, current](float q) {
       if (current()) SetFill(Vel_Package::FuncMath::Lerp(0.0f, kAudioShare, q));
     }, onFinish);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -21,8 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_storage::TestFolder;
 
-// Sends one request line exactly as written (no client tidies the path) and returns the whole answer.
-std::string RawGet(int port, const std::string& target) {
+// A connected socket to the port on this machine, or -1.
+int Connect(int port) {
   int sock = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -30,20 +31,36 @@ std::string RawGet(int port, const std::string& target) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     close(sock);
-    return "";
+    return -1;
   }
-  std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-  (void)!write(sock, request.data(), request.size());
+  return sock;
+}
+
+// What arrives until the server closes, or until nothing has come for waitMs; up to `most` bytes.
+std::string ReadAnswer(int sock, int waitMs = 5000, size_t most = 1 << 20) {
   std::string answer;
   char buffer[4096];
   pollfd wait{sock, POLLIN, 0};
-  while (poll(&wait, 1, 5000) > 0) {
+  while (answer.size() < most && poll(&wait, 1, waitMs) > 0) {
     ssize_t n = read(sock, buffer, sizeof buffer);
     if (n <= 0) break;
     answer.append(buffer, static_cast<size_t>(n));
   }
+  return answer;
+}
+
+// Sends the request exactly as written (no client tidies it) and returns the whole answer.
+std::string RawExchange(int port, const std::string& request) {
+  int sock = Connect(port);
+  if (sock < 0) return "";
+  (void)!send(sock, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string answer = ReadAnswer(sock);
   close(sock);
   return answer;
+}
+
+std::string RawGet(int port, const std::string& target) {
+  return RawExchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
 }
 
 int StatusOf(const std::string& answer) { return answer.size() > 12 ? std::stoi(answer.substr(9, 3)) : 0; }
@@ -64,10 +81,15 @@ class ContentServerTest : public ::testing::Test {
   TestFolder content;
   std::mutex logMutex;
   std::vector<std::string> log;
-  engine::ContentServer server{{.root = content.Path(), .port = 0, .log = [this](const std::string& line) {
-                                  std::lock_guard lock(logMutex);
-                                  log.push_back(line);
-                                }}};
+  engine::ContentServer server{{.root = content.Path(),
+                                .port = 0,
+                                .log =
+                                    [this](const std::string& line) {
+                                      std::lock_guard lock(logMutex);
+                                      log.push_back(line);
+                                    },
+                                .readTimeoutSeconds = 1,
+                                .writeTimeoutSeconds = 1}};
 };
 
 TEST_F(ContentServerTest, ServesFilesWhoseNamesHoldBlanks) {
@@ -108,6 +130,88 @@ TEST_F(ContentServerTest, RefusesEverythingOutsideItsRootAndListsNoFolder) {
     EXPECT_EQ(answer.find("top secret"), std::string::npos) << target;
     EXPECT_EQ(answer.find("inner.txt"), std::string::npos) << target;
   }
+}
+
+TEST_F(ContentServerTest, RefusesEveryMethodButGetAndHeadWithoutReadingTheBody) {
+  // The body announced is never read: a gibibyte would otherwise be held in memory.
+  const std::string body(16 * 1024, 'p');
+  for (const char* method : {"POST", "PUT", "PATCH", "DELETE", "OPTIONS"}) {
+    const std::string answer =
+        RawExchange(server.Port(), std::string(method) + " /Neon%20Tide%20-%20Kaiyo%20Lane.txt HTTP/1.1\r\nHost: x\r\n" +
+                                       "Content-Length: 1073741824\r\n\r\n" + body);
+    EXPECT_EQ(StatusOf(answer), 405) << method << "\n" << answer;
+    EXPECT_NE(answer.find("Allow: GET, HEAD"), std::string::npos) << method;
+  }
+  const std::string head = RawExchange(server.Port(), "HEAD /sub/inner.txt HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(StatusOf(head), 200) << head;
+  EXPECT_NE(head.find("Content-Length: 5"), std::string::npos) << head;
+  EXPECT_EQ(head.find("inner"), std::string::npos) << "no body for HEAD";
+}
+
+TEST_F(ContentServerTest, RefusesAnOversizedRequestHead) {
+  std::string request = "GET /sub/inner.txt HTTP/1.1\r\nHost: x\r\n";
+  for (int i = 0; i < 40; ++i) request += "X-Filler-" + std::to_string(i) + ": " + std::string(400, 'f') + "\r\n";
+  EXPECT_EQ(StatusOf(RawExchange(server.Port(), request + "\r\n")), 431);
+}
+
+TEST_F(ContentServerTest, ClientsTricklingTheirRequestsInDoNotKeepOthersWaiting) {
+  // More slow clients than httplib's own pool has workers, arriving in a burst, each sending a header
+  // line well within the read timeout.
+  std::vector<int> slow;
+  for (int i = 0; i < 40; ++i) {
+    int sock = Connect(server.Port());
+    ASSERT_GE(sock, 0);
+    const std::string start = "GET /sub/inner.txt HTTP/1.1\r\nHost: x\r\n";
+    (void)!send(sock, start.data(), start.size(), MSG_NOSIGNAL);
+    slow.push_back(sock);
+  }
+  std::string answer;
+  std::thread normal([&] { answer = RawGet(server.Port(), "/sub/inner.txt"); });
+  for (int round = 0; round < 5; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int sock : slow) (void)!send(sock, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);
+  }
+  normal.join();
+  EXPECT_EQ(StatusOf(answer), 200) << answer;
+  for (int sock : slow) (void)!send(sock, "\r\n", 2, MSG_NOSIGNAL);
+  for (int sock : slow) {
+    EXPECT_EQ(StatusOf(ReadAnswer(sock)), 200) << "a slow client is served too once its request is in";
+    close(sock);
+  }
+}
+
+TEST_F(ContentServerTest, DropsAClientThatGoesSilentHalfWayThroughItsRequest) {
+  int sock = Connect(server.Port());
+  ASSERT_GE(sock, 0);
+  (void)!send(sock, "GET /sub/inner.txt HTTP/1.1\r\nHost:", 35, MSG_NOSIGNAL);
+  const auto sent = std::chrono::steady_clock::now();
+  const std::string answer = ReadAnswer(sock, 4000);
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+  close(sock);
+  EXPECT_LT(waited, 3.0) << "closed after the read timeout, not when the client pleases";
+  EXPECT_NE(StatusOf(answer), 200) << answer;
+}
+
+TEST_F(ContentServerTest, StreamsAFileLargerThanMemoryAndAnswersRangesPastFourGibibytes) {
+  // Sparse: ten gigabytes on the file system cost nothing, with a mark at the very end.
+  const fs::path huge = content / "huge.bin";
+  const std::uint64_t size = 10ull * 1000 * 1000 * 1000;
+  { std::ofstream(huge, std::ios::binary) << ""; }
+  fs::resize_file(huge, size - 4);
+  { std::ofstream(huge, std::ios::binary | std::ios::app) << "tail"; }
+  int sock = Connect(server.Port());
+  ASSERT_GE(sock, 0);
+  const std::string whole = "GET /huge.bin HTTP/1.1\r\nHost: x\r\n\r\n";
+  (void)!send(sock, whole.data(), whole.size(), MSG_NOSIGNAL);
+  const std::string start = ReadAnswer(sock, 5000, 256 * 1024);
+  close(sock);
+  EXPECT_EQ(StatusOf(start), 200);
+  EXPECT_NE(start.find("Content-Length: " + std::to_string(size)), std::string::npos) << start.substr(0, 300);
+
+  const std::string last = RawExchange(
+      server.Port(), "GET /huge.bin HTTP/1.1\r\nHost: x\r\nRange: bytes=" + std::to_string(size - 6) + "-\r\n\r\n");
+  EXPECT_EQ(StatusOf(last), 206) << last;
+  EXPECT_TRUE(last.ends_with(std::string("\0\0tail", 6))) << last;
 }
 
 TEST(ContentServer, ResolveKeepsToRegularFilesInsideTheRoot) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "common/LoopbackServer.h"
+#include "common/RawServer.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/storage/TestFolder.h"
 
@@ -109,6 +110,97 @@ TEST(HttpRequest, DownloadToFileReplacesItOnlyWhenTheWholeBodyArrived) {
     EXPECT_EQ(ReadFile(file), expected);
     EXPECT_EQ(folder.List(), std::vector<std::string>{"Neon Tide - Kaiyo Lane"}) << "no temporary left behind";
   }
+}
+
+// Answers that look whole to a careless client, each served by its path.
+void MisleadingAnswer(testing_net::RawConnection& connection) {
+  const std::string& head = connection.Head();
+  const std::string body(1000, 'z');
+  if (head.starts_with("GET /redirect-nowhere ")) {
+    connection.Send("HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n");
+  } else if (head.starts_with("GET /short ")) {
+    connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + body.substr(0, 400));
+  } else if (head.starts_with("GET /gzip ")) {
+    connection.Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 1000\r\n\r\n" + body);
+  } else if (head.starts_with("GET /unlengthed ")) {
+    connection.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body);
+  }
+}
+
+TEST(HttpRequest, OnlyAWholeUnencodedSuccessAnswerSucceeds) {
+  testing_net::RawServer server(MisleadingAnswer);
+  struct Case {
+    const char* path;
+    engine::HttpResult result;
+    long code;
+  } cases[] = {
+      {"/redirect-nowhere", engine::HttpResult::ProtocolError, 302},
+      {"/short", engine::HttpResult::ConnectionError, 200},
+      {"/gzip", engine::HttpResult::DataProcessingError, 200},
+      // A body that ends with the connection cannot be told from a cut one; only its content can say.
+      {"/unlengthed", engine::HttpResult::Success, 200},
+  };
+  for (const auto& c : cases) {
+    for (bool toFile : {false, true}) {
+      SCOPED_TRACE(std::string(c.path) + (toFile ? " to a file" : " in memory"));
+      TestFolder folder;
+      fs::path file = folder.Write("song", "previous archive");
+      auto request = engine::HttpRequest::Get(server.Url(c.path), {.downloadTo = toFile ? file : fs::path()});
+      request->Send();
+      ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+      EXPECT_EQ(request->Result(), c.result) << request->Error();
+      EXPECT_EQ(request->ResponseCode(), c.code);
+      const bool succeeded = c.result == engine::HttpResult::Success;
+      EXPECT_EQ(request->Error().empty(), succeeded) << request->Error();
+      EXPECT_EQ(ReadFile(file), succeeded && toFile ? std::string(1000, 'z') : "previous archive");
+      EXPECT_EQ(folder.List(), std::vector<std::string>{"song"}) << "no temporary left behind";
+    }
+  }
+}
+
+// One byte at a time, forever: never a stall, never done.
+void Drip(testing_net::RawConnection& connection) {
+  if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
+  while (connection.Send("d") && connection.Wait(0.005)) {
+  }
+}
+
+TEST(HttpRequest, ADrippingAnswerEndsAtItsDeadlineOrItsMinimumRate) {
+  testing_net::RawServer server(Drip);
+  double now = 100.0;
+  engine::HttpRequest::SetClock([&] { return now; });
+  struct Case {
+    const char* name;
+    engine::HttpRequestOptions options;
+    double secondsPerPoll;  // on the request clock
+    double endsBy;          // seconds after Send
+    const char* error;
+  } cases[] = {
+      {"too slow", {.minBytesPerSecond = 1024, .rateWindowSeconds = 10}, 1.0, 12, "slower than 1024 bytes a second"},
+      {"too long", {.deadlineSeconds = 30, .minBytesPerSecond = 0}, 1.0, 31, "not done within 30 s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    fs::path file = folder.Write("song", "previous archive");
+    engine::HttpRequestOptions options = c.options;
+    options.downloadTo = file;
+    const double sent = now;
+    auto request = engine::HttpRequest::Get(server.Url("/drip"), options);
+    request->Send();
+    ASSERT_TRUE(PumpUntil([&] {
+      if (request->IsDone()) return true;
+      if (request->DownloadedBytes() > 0) now += c.secondsPerPoll;  // bytes keep coming all along
+      return false;
+    }));
+    EXPECT_EQ(request->Result(), engine::HttpResult::ConnectionError);
+    EXPECT_NE(request->Error().find(c.error), std::string::npos) << request->Error();
+    EXPECT_GT(request->DownloadedBytes(), 0u);
+    EXPECT_LE(now - sent, c.endsBy);
+    EXPECT_EQ(ReadFile(file), "previous archive");
+    EXPECT_EQ(folder.List(), std::vector<std::string>{"song"});
+  }
+  engine::HttpRequest::SetClock({});
 }
 
 TEST(HttpRequest, StalledTransferShowsItsSilenceAndAbortsCleanly) {

@@ -114,6 +114,32 @@ TEST_F(GlesDeviceTest, MagnifiedEdgesFadeWithoutADarkFringe) {
   renderer->DestroyTexture(edge);
 }
 
+// A picture drawn far smaller than its size shows the mean of what it covers at every level, not the
+// texels one sample happens to hit: a one-texel black and white checker drawn 4x4 is an even grey (of
+// an odd size, so the levels' edges are exercised), also after the picture changes.
+TEST_F(GlesDeviceTest, MinifiedPicturesAverageTheirTexels) {
+  auto checker = [](Color light) {
+    Image picture(65, 63);
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) picture.Set(x, y, (x + y) % 2 ? light : Color{0, 0, 0, 1});
+    return picture;
+  };
+  const TextureId texture = renderer->CreateTexture(checker(Color::White()), {.filter = TextureFilter::Linear,
+                                                                              .mipmaps = true});
+  for (const Color light : {Color::White(), Color{1, 0, 0, 1}}) {
+    if (light.g == 0) device->UpdateTexture(texture, checker(light));
+    renderer->BeginFrame({16, 16});
+    const ViewId ui = renderer->AddView(RenderView::Screen(16, 16));
+    renderer->DrawQuad(ui, {.transform = Rect(8, 8, 4, 4), .texture = texture});
+    renderer->EndFrame();
+    const Image frame = device->ReadPixels();
+    const Color seen = Pixel(frame, 8, 8);
+    EXPECT_NEAR(seen.r, light.r / 2, 0.06f);
+    EXPECT_NEAR(seen.g, light.g / 2, 0.06f);
+  }
+  renderer->DestroyTexture(texture);
+}
+
 // A slanted edge of a plain quad is smoothed by multisampling: pixels along it take shades between the
 // quad's colour and the background instead of stair steps of either.
 TEST_F(GlesDeviceTest, SlantedEdgesAreAntiAliasedWhenMultisampled) {

@@ -110,13 +110,31 @@ TEST(PlayerPrefs, EverySetSurvivesTheProcessBeingKilled) {
   EXPECT_GE(std::stoi(prefs.GetString("last", "0")), reported);
 }
 
-TEST(PlayerPrefs, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
+// A store of many keys with the first page of its table overwritten: SQLite opens the file, and only the
+// integrity check finds the damage.
+std::string DamagedStoreBytes() {
+  TestFolder scratch;
+  const auto file = scratch / "prefs.sqlite";
+  {
+    engine::PlayerPrefs prefs(file);
+    engine::PlayerPrefs::Transaction many(prefs);
+    for (int i = 0; i < 400; ++i) prefs.SetString("key " + std::to_string(i), std::string(40, 'v'));
+    many.Commit();
+  }
+  std::string bytes = ReadFile(file);
+  for (size_t i = 4096; i < 4096 + 400 && i < bytes.size(); ++i) bytes[i] = '\x07';
+  return bytes;
+}
+
+TEST(PlayerPrefs, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
   struct Case {
     const char* name;
     std::string content;
+    const char* error;  // what the log line names as wrong
   } cases[] = {
-      {"garbage", std::string(4096, '\x5a')},
-      {"header then garbage", std::string("SQLite format 3\0", 16) + std::string(4080, '\x01')},
+      {"garbage", std::string(4096, '\x5a'), "not a database"},
+      {"header then garbage", std::string("SQLite format 3\0", 16) + std::string(4080, '\x01'), "not a database"},
+      {"a damaged page", DamagedStoreBytes(), "integrity check"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,8 +151,11 @@ TEST(PlayerPrefs, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
       prefs.SetInt("GamePref coinplayer", 40);
     }
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("prefs.sqlite"), std::string::npos) << log.Errors()[0];
-    EXPECT_NE(log.Errors()[0].find("corrupt-"), std::string::npos) << log.Errors()[0];
+    const std::string line = log.Errors()[0];
+    EXPECT_NE(line.find("prefs.sqlite"), std::string::npos) << line;
+    EXPECT_NE(line.find("corrupt-"), std::string::npos) << line;
+    EXPECT_NE(line.find(c.error), std::string::npos) << line;
+    EXPECT_EQ(line.find("not an error"), std::string::npos) << line;
 
     engine::PlayerPrefs reopened(folder / "prefs.sqlite");
     EXPECT_TRUE(reopened.MovedAsideTo().empty()) << "the fresh store is sound";

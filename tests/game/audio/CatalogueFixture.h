@@ -30,14 +30,16 @@ struct ZipEntry {
   std::string name;
   std::string content;
 };
-// The bytes of a zip holding the entries.
-inline std::string Zip(const testing_storage::TestFolder& scratch, const std::vector<ZipEntry>& entries) {
+// The bytes of a zip holding the entries; stored ones take exactly their length plus a fixed overhead.
+inline std::string Zip(const testing_storage::TestFolder& scratch, const std::vector<ZipEntry>& entries,
+                       bool stored = false) {
   const auto file = scratch / "made.zip";
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   for (const ZipEntry& entry : entries) {
     zip_source_t* source = zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
-    zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (stored) zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
   }
   zip_close(archive);
   return testing_storage::ReadFile(file);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/ArchiveDownloader.h"
+#include "common/RawServer.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
 #include "game/audio/CatalogueFixture.h"
@@ -15,6 +16,21 @@ using audiotest::SongServer;
 using Ryzo::Scripts::Audio::ArchiveDownloader;
 using Ryzo::Scripts::Audio::FuncContentArchive;
 using testing_storage::ReadFile;
+
+std::string Bytes(std::size_t size) {
+  std::string body(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 37 + i / 5) & 0xff);
+  return body;
+}
+
+// A song archive (beat map and clip, stored) of exactly `size` bytes.
+std::string SongArchive(const testing_storage::TestFolder& scratch, std::size_t size) {
+  auto make = [&](std::size_t clipBytes) {
+    return audiotest::Zip(scratch, {{"Rainy Tram.txt", "120|0|1"}, {"Rainy Tram.ogg", Bytes(clipBytes)}}, true);
+  };
+  const std::size_t overhead = make(0).size();
+  return make(size - overhead);
+}
 
 class DownloadTest : public CatalogueTest {
  protected:
@@ -33,44 +49,61 @@ class DownloadTest : public CatalogueTest {
   }
 
   SongServer server;
+  testing_storage::TestFolder scratch;
 };
 
-std::string Bytes(std::size_t size) {
-  std::string body(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<char>((i * 37 + i / 5) & 0xff);
-  return body;
-}
-
-TEST_F(DownloadTest, EndsOnceWithTheSavedSizeOrFailureAndOnlyAWholeBodyReplacesTheFile) {
-  server.Put("MiB", Bytes(1 << 20));
-  server.Put("half", Bytes(1 << 19));
+TEST_F(DownloadTest, EndsOnceWithTheSavedSizeOrFailureAndOnlyAWholeSongArchiveReplacesTheFile) {
+  const std::string mebibyte = SongArchive(scratch, 1 << 20);
+  server.Put("MiB", mebibyte);
+  server.Put("half", SongArchive(scratch, 1 << 19));
   server.Put("empty", "");
+  server.Put("portal", "<!DOCTYPE html><html><body>Sign in to the hotel Wi-Fi</body></html>");
+  server.Put("no clip", audiotest::Zip(scratch, {{"Rainy Tram.txt", "120|0|1"}}));
+  // What an HTTP library would not send: a redirect that leads nowhere, a body cut where no length was
+  // announced (half the archive), and an encoding nobody asked for.
+  testing_net::RawServer raw([&](testing_net::RawConnection& connection) {
+    const std::string& head = connection.Head();
+    if (head.starts_with("GET /redirect-nowhere ")) {
+      connection.Send("HTTP/1.1 301 Moved Permanently\r\nContent-Length: 0\r\n\r\n");
+    } else if (head.starts_with("GET /cut ")) {
+      connection.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + mebibyte.substr(0, mebibyte.size() / 2));
+    } else if (head.starts_with("GET /gzip ")) {
+      connection.Send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                      std::to_string(mebibyte.size()) + "\r\n\r\n" + mebibyte);
+    }
+  });
   struct Case {
-    std::string path;
+    std::string url;
     float saved;
     std::string fileAfter;
   };
   const Case cases[] = {
-      {"MiB", 1.0f, Bytes(1 << 20)},
-      {"half", 0.5f, Bytes(1 << 19)},
-      {"missing", -1, "previous archive"},
-      {"truncated/MiB", -1, "previous archive"},
-      {"empty", -1, "previous archive"},
+      {server.Base("MiB"), 1.0f, mebibyte},
+      {server.Base("half"), 0.5f, SongArchive(scratch, 1 << 19)},
+      {server.Base("missing"), -1, "previous archive"},
+      {server.Base("truncated/MiB"), -1, "previous archive"},
+      {server.Base("empty"), -1, "previous archive"},
+      {server.Base("portal"), -1, "previous archive"},
+      {server.Base("no clip"), -1, "previous archive"},
+      {raw.Url("/redirect-nowhere"), -1, "previous archive"},
+      {raw.Url("/cut"), -1, "previous archive"},
+      {raw.Url("/gzip"), -1, "previous archive"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    auto outcome = Start(server.Base(c.path));
+    SCOPED_TRACE(c.url);
+    auto outcome = Start(c.url);
     ASSERT_TRUE(RunUntil([&] { return !outcome->saved.empty(); }));
     Step(2);
     EXPECT_EQ(outcome->saved, std::vector<float>{c.saved});
     EXPECT_TRUE(ReadFile(ArchiveFile("Rainy Tram")) == c.fileAfter);
     EXPECT_FALSE(outcome->downloader) << "the downloader's object goes when the transfer ends";
     EXPECT_FALSE(engine::FindObjectByName("Rainy Tram downloading..."));
+    EXPECT_EQ(folder.List("Music Game"), std::vector<std::string>{"Rainy Tram"}) << "no temporary left behind";
   }
 }
 
 TEST_F(DownloadTest, AStalledTransferIsGivenUpOnceAfterThreeSecondsWithoutProgress) {
-  server.Put("MiB", Bytes(1 << 20));
+  server.Put("MiB", SongArchive(scratch, 1 << 20));
   auto outcome = Start(server.Base("stall/MiB"));
   ASSERT_TRUE(RunUntil([&] { return outcome->downloader && outcome->downloader->LatestDownloadPercentage() > 0; }));
   const double halfArrived = engine::Time::realtimeSinceStartupAsDouble();

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "audio/FullSongLoader.h"
+#include "audio/FuncContentArchive.h"
+#include "common/RawServer.h"
 #include "engine/net/Reachability.h"
 #include "game/audio/CatalogueFixture.h"
 #include "game/audio/SongServer.h"
@@ -15,6 +17,7 @@ using audiotest::CatalogueTest;
 using audiotest::ContentFile;
 using Ryzo::Scripts::Audio::FullSongBudget;
 using Ryzo::Scripts::Audio::FullSongLoader;
+using Ryzo::Scripts::Audio::FuncContentArchive;
 using Ryzo::Scripts::Audio::SongDescription;
 using Ryzo::Scripts::Audio::SongInfo;
 
@@ -44,10 +47,14 @@ struct Outcome {
 
 class FullSongLoaderTest : public CatalogueTest {
  protected:
-  ~FullSongLoaderTest() override { engine::Reachability::SetOverride(std::nullopt); }
-  std::shared_ptr<SongInfo> Lemon(const std::string& folder) {
+  ~FullSongLoaderTest() override {
+    engine::Reachability::SetOverride(std::nullopt);
+    FuncContentArchive::SetDownloadLimits({});
+  }
+  std::shared_ptr<SongInfo> Lemon(const std::string& folder) { return LemonAt(server.Base(folder)); }
+  std::shared_ptr<SongInfo> LemonAt(const std::string& base) {
     SongDescription description{.assetID = kLemon, .songName = "Lemon Daydream", .author = "Mira Vale"};
-    description.SetupPathURL(server.Base(folder));
+    description.SetupPathURL(base);
     return Song(description);
   }
   Outcome Load(const std::shared_ptr<SongInfo>& song) {
@@ -89,6 +96,22 @@ TEST_F(FullSongLoaderTest, AFailedDownloadSaysWhetherTheNetworkOrTheServerIsAtFa
     EXPECT_EQ(outcome.lines.back(), c.line);
     EXPECT_FALSE(std::filesystem::exists(ArchiveFile(kLemon)));
   }
+}
+
+TEST_F(FullSongLoaderTest, AServerDrippingBytesIsGivenUpAtTheMinimumRateWithTheServersLine) {
+  // A byte every few milliseconds: never still long enough for the stall limit.
+  testing_net::RawServer drip([](testing_net::RawConnection& connection) {
+    if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 2000000\r\n\r\n")) return;
+    while (connection.Send("d") && connection.Wait(0.005)) {
+    }
+  });
+  FuncContentArchive::SetDownloadLimits({.minBytesPerSecond = 5000, .rateWindowSeconds = 0.4f});
+  engine::Reachability::SetOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  const Outcome outcome = Load(LemonAt(drip.Url("/songs/")));
+  EXPECT_EQ(outcome.playable, false);
+  EXPECT_EQ(outcome.message, "Oops!...Server Error");
+  EXPECT_EQ(outcome.lines, (std::vector<std::string>{"Downloading", "Oops!...Server Error"}));
+  EXPECT_EQ(folder.List("Music Game"), std::vector<std::string>{});
 }
 
 TEST_F(FullSongLoaderTest, AnArchiveGoneOrDamagedEndsTheLoadInsteadOfLeavingItWaiting) {

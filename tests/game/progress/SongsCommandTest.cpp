@@ -1,6 +1,7 @@
 // `pulsehop songs`, run as a process on a data folder prepared by the test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -45,6 +46,26 @@ TEST(SongsCommand, ListsTheCatalogueWithWhatIsOnTheDeviceAndTheBestScores) {
     }
   }
   EXPECT_TRUE(sawGlass && sawSkyline);
+}
+
+// A store it cannot open (its journal's name is taken by a folder, which no permission gets past) is not
+// damaged: the listing goes on without it and leaves it exactly as it was.
+TEST(SongsCommand, LeavesAStoreItCannotOpenAsItIs) {
+  testing_storage::TestFolder data;
+  const auto store = data / "prefs.sqlite";
+  { engine::PlayerPrefs(store).SetInt("SongInfo bestscore Glass Horizon - Voltmere", 4592); }
+  const std::string bytes = testing_storage::ReadFile(store);
+  std::filesystem::create_directory(data / "prefs.sqlite-wal");
+
+  const auto run = Songs({"--json", "--data-dir", data.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("prefs.sqlite"), std::string::npos) << run.err;
+  EXPECT_FALSE(nlohmann::json::parse(run.out).empty()) << "the catalogue is listed all the same";
+  for (const auto& name : data.List()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+  EXPECT_EQ(testing_storage::ReadFile(store), bytes);
+
+  std::filesystem::remove(data / "prefs.sqlite-wal");
+  EXPECT_EQ(engine::PlayerPrefs(store).GetInt("SongInfo bestscore Glass Horizon - Voltmere"), 4592);
 }
 
 TEST(SongsCommand, RefusesStrayArgumentsAndMissingFolders) {

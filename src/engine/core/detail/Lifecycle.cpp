@@ -35,7 +35,9 @@ void Lifecycle::Refresh(Component& component) {
   const bool wanted = component.awoken_ && component.enabled_ && IsLive(object);
   if (wanted && !component.enabledCalled_) {
     component.enabledCalled_ = true;
-    if (!component.started_) CurrentRuntime().pendingStarts.push_back(component.Id());
+    Runtime& runtime = CurrentRuntime();
+    StructureChanged(runtime);
+    if (!component.started_) runtime.pendingStarts.push_back(component.Id());
     Guarded("OnEnable", [&] { component.OnEnable(); });
   } else if (!wanted && component.enabledCalled_) {
     component.enabledCalled_ = false;
@@ -166,27 +168,49 @@ void Lifecycle::StartPass(Runtime& runtime) {
 
 namespace {
 
-void CollectRunnable(const SceneObject& object, std::vector<ObjectId>& out) {
+std::uint8_t WorkBit(Phase phase) {
+  switch (phase) {
+    case Phase::FixedUpdate: return kFixedUpdateWork;
+    case Phase::Update: return kUpdateWork;
+    case Phase::LateUpdate: return kLateUpdateWork;
+  }
+  return kAllPhaseWork;
+}
+
+void CollectRunnable(const SceneObject& object, std::uint8_t workBit, std::vector<ObjectId>& out) {
   if (!object.activeInHierarchy()) return;
   for (int i = 0; i < object.componentCount(); ++i) {
     const Component& component = object.GetComponentAt(i);
-    if (component.isActiveAndEnabled()) out.push_back(component.Id());
+    if (Lifecycle::RunsIn(component, workBit)) out.push_back(component.Id());
   }
-  for (int i = 0; i < object.childCount(); ++i) CollectRunnable(object.GetChild(i), out);
+  for (int i = 0; i < object.childCount(); ++i) CollectRunnable(object.GetChild(i), workBit, out);
 }
 
-void CollectScenes(Runtime& runtime, std::vector<ObjectId>& out) {
+void CollectScenes(Runtime& runtime, std::uint8_t workBit, std::vector<ObjectId>& out) {
   for (auto& scene : runtime.scenes)
-    for (int i = 0; i < scene->rootCount(); ++i) CollectRunnable(scene->GetRoot(i), out);
-  for (int i = 0; i < runtime.persistent->rootCount(); ++i) CollectRunnable(runtime.persistent->GetRoot(i), out);
+    for (int i = 0; i < scene->rootCount(); ++i) CollectRunnable(scene->GetRoot(i), workBit, out);
+  for (int i = 0; i < runtime.persistent->rootCount(); ++i)
+    CollectRunnable(runtime.persistent->GetRoot(i), workBit, out);
 }
 
 }  // namespace
 
 void Lifecycle::RunPhase(Runtime& runtime, Phase phase) {
-  std::vector<ObjectId> ids = std::move(runtime.phaseScratch);
-  ids.clear();
-  CollectScenes(runtime, ids);
+  const std::uint8_t workBit = WorkBit(phase);
+  Runtime::PhaseList& list = runtime.phaseLists[static_cast<std::size_t>(phase)];
+  std::vector<ObjectId> ids = std::move(list.ids);
+  if (list.version != runtime.structureVersion) {
+    ids.clear();
+    CollectScenes(runtime, workBit, ids);
+    list.version = runtime.structureVersion;
+  } else {
+    // Nothing came on or moved since the list was collected: dropping what went off leaves exactly
+    // what a walk of the tree would find now.
+    std::erase_if(ids, [&](ObjectId id) {
+      const Component* component = ResolveAs<Component>(id);
+      return !component || !RunsIn(*component, workBit);
+    });
+  }
   for (ObjectId id : ids) {
     Component* component = ResolveAs<Component>(id);
     if (!component || !component->enabledCalled_ || !component->started_) continue;
@@ -202,7 +226,7 @@ void Lifecycle::RunPhase(Runtime& runtime, Phase phase) {
         break;
     }
   }
-  runtime.phaseScratch = std::move(ids);
+  list.ids = std::move(ids);
 }
 
 void Lifecycle::CallPause(Component& component, bool paused) {

@@ -25,6 +25,12 @@ struct Lifecycle {
   static void BeginBuild(Runtime& runtime);
   static void EndBuild(Runtime& runtime);
   static void FlushBuild(Runtime& runtime);
+  // A component may have started running, or objects changed order: the phase lists are collected again.
+  static void StructureChanged(Runtime& runtime) { ++runtime.structureVersion; }
+  // Enabled on an active object, and its type has work in the phase of workBit (a detail::PhaseBit).
+  static bool RunsIn(const Component& component, std::uint8_t workBit) {
+    return component.enabledCalled_ && (component.phaseWork_ & workBit) != 0;
+  }
   static void StartPass(Runtime& runtime);
   static void RunPhase(Runtime& runtime, Phase phase);
   static void SendPause(Runtime& runtime, bool paused);

@@ -1,6 +1,7 @@
 #pragma once
 // The state behind one Application: clocks, scenes, the lifecycle queues and the routine scheduler.
 // Engine-internal; game code uses the public headers.
+#include <array>
 #include <coroutine>
 #include <cstdint>
 #include <deque>
@@ -89,7 +90,15 @@ struct Runtime {
   std::vector<ObjectId> deferredDestroys;
   std::vector<TimedDestroy> timedDestroys;
   std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, freed at the end of the frame
-  std::vector<ObjectId> phaseScratch;
+  // Per phase (detail::Phase order): the components that may run in it, in hierarchy order, as they were
+  // at structureVersion `version`; a list of an older version is collected again from the scene tree.
+  struct PhaseList {
+    std::vector<ObjectId> ids;
+    std::uint64_t version = 0;
+  };
+  std::array<PhaseList, 3> phaseLists;
+  // Bumped when a component may start running or objects change order.
+  std::uint64_t structureVersion = 1;
 
   // Routines.
   std::vector<std::unique_ptr<RoutineTask>> tasks;

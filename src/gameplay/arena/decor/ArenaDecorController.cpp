@@ -17,6 +17,7 @@ void ArenaDecorController::Init() {
   });
   for (const auto& decor : _decorShows)
     if (decor) decor->Init();
+  _window.Reset();
 }
 
 void ArenaDecorController::InitStartColor(int startColorIndex) {
@@ -41,20 +42,18 @@ void ArenaDecorController::UpdateDecors() {
   Main::HopController* controller = HopController();
   if (!controller) return;
   const float t = controller->TimePlaying();
-  for (const auto& ref : _decorShows) {
-    DecorHop* decor = ref.Get();
-    if (!decor) continue;
-    DecorState state = decor->DecorState();
-    const ViewChange change = StepViewState(state, t, decor->StartTimestamp(), decor->Timestamp(),
-                                            decor->EndTimestamp(), decor->NotExistTimestamp());
-    if (change == ViewChange::Stay) continue;
-    decor->SetDecorState(state);
+  _window.Visit(_decorShows, t, [](const DecorHop& decor) { return decor.DecorState(); }, [t](DecorHop& decor) {
+    DecorState state = decor.DecorState();
+    const ViewChange change = StepViewState(state, t, decor.StartTimestamp(), decor.Timestamp(),
+                                            decor.EndTimestamp(), decor.NotExistTimestamp());
+    if (change == ViewChange::Stay) return;
+    decor.SetDecorState(state);
     if (change == ViewChange::Remove) {
-      decor->PhaseEnd();
+      decor.PhaseEnd();
     } else {
-      decor->PhaseStart();
+      decor.PhaseStart();
     }
-  }
+  });
 }
 
 void ArenaDecorController::LateUpdate() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "gameplay/arena/tile/ViewWindow.h"
 #include "gameplay/main/HopChild.h"
 
 namespace Ryzo::Scripts::Gameplay::Arena::Decor {
@@ -27,6 +28,7 @@ class ArenaDecorController : public Main::HopChild {
 
  private:
   std::vector<engine::Ref<DecorHop>> _decorShows;
+  ViewWindow<DecorHop> _window;
 };
 
 }  // namespace Ryzo::Scripts::Gameplay::Arena::Decor

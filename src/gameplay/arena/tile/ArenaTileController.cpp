@@ -17,6 +17,7 @@ void ArenaTileController::Init() {
   });
   for (const auto& tile : _tileHops)
     if (tile) tile->Init();
+  _window.Reset();
 }
 
 void ArenaTileController::InitStartColor(int startColorIndex) {
@@ -43,21 +44,19 @@ void ArenaTileController::UpdateTiles() {
   Main::HopController* controller = HopController();
   if (!controller) return;
   const float t = controller->TimePlaying();
-  for (const auto& ref : _tileHops) {
-    TileHop* tile = ref.Get();
-    if (!tile) continue;
-    TileState state = tile->State();
-    const ViewChange change = StepViewState(state, t, tile->StartTimestamp(), tile->Timestamp(),
-                                            tile->EndTimestamp(), tile->NotExistTimestamp());
-    if (change == ViewChange::Stay) continue;
-    tile->SetState(state);
+  _window.Visit(_tileHops, t, [](const TileHop& tile) { return tile.State(); }, [t](TileHop& tile) {
+    TileState state = tile.State();
+    const ViewChange change = StepViewState(state, t, tile.StartTimestamp(), tile.Timestamp(), tile.EndTimestamp(),
+                                            tile.NotExistTimestamp());
+    if (change == ViewChange::Stay) return;
+    tile.SetState(state);
     if (change == ViewChange::Remove) {
-      tile->PhaseEnd();
+      tile.PhaseEnd();
     } else {
-      tile->BeginView();
-      tile->PhaseStart();
+      tile.BeginView();
+      tile.PhaseStart();
     }
-  }
+  });
 }
 
 void ArenaTileController::LateUpdate() {

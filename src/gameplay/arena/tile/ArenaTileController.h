@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "gameplay/arena/tile/ViewWindow.h"
 #include "gameplay/main/HopChild.h"
 
 namespace Ryzo::Scripts::Gameplay::Arena::Tile {
@@ -29,6 +30,7 @@ class ArenaTileController : public Main::HopChild {
 
  private:
   std::vector<engine::Ref<TileHop>> _tileHops;
+  ViewWindow<TileHop> _window;
 };
 
 }  // namespace Ryzo::Scripts::Gameplay::Arena::Tile

@@ -1,0 +1,19 @@
+#pragma once
+// Where the tiles of a level from audio go: on the strongest onsets, moved onto the beat grid where an
+// onset is close to it, no two closer than the difficulty's gap.
+#include <vector>
+
+#include "import/SongAnalysis.h"
+
+namespace Ryzo::Scripts::Import {
+
+struct TilePicking {
+  double minGap = 0.2;         // seconds between two tiles at least
+  double gridReach = 0.012;    // seconds: an onset this close to a grid step moves onto it
+  double floor = 0.02;         // onsets weaker than this share of the strongest nearby are left out
+};
+
+// Tile times in seconds of the audio, ascending.
+std::vector<double> PickTiles(const SongAnalysis& analysis, const TilePicking& picking);
+
+}  // namespace Ryzo::Scripts::Import
