@@ -1,6 +1,6 @@
 // Making a song playable: a built-in full song (beat map read and checked, clip decoded and ready) and a
 // downloaded one from its archive on the device. Budgets: built-in <= 150 ms, archive <= 200 ms median,
-// and a loaded song costs <= 40 MB (the "MB" counter: clip samples plus beat map text).
+// and a loaded song costs <= 40 MB (the "MB" counter: what the clip holds, its encoded file once it streams).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -53,7 +53,7 @@ std::shared_ptr<SongInfo> LoadOnce(engine::Application& app, const SongDescripti
 void Report(benchmark::State& state, const SongInfo& song) {
   const auto& clip = *song.ClipFullSong();
   state.counters["song_s"] = clip.length();
-  state.counters["MB"] = static_cast<double>(clip.data().size_bytes()) / (1 << 20);
+  state.counters["MB"] = static_cast<double>(clip.memoryBytes()) / (1 << 20);
   if (!song.IsFullSongPlayable()) state.SkipWithError("the song did not become playable");
 }
 

@@ -191,6 +191,7 @@ bool GameWindow::RunFrame() {
     finished = Seconds(SDL_GetPerformanceCounter() - before);
   }
   _window->SwapBuffers();
+  if (_drawThisFrame) _device->LimitFramesAhead();
   _frames.push_back({Seconds(SDL_GetPerformanceCounter() - polled), _lastDrawCalls, elapsed});
   // The vsync probe looks for swaps that wait for the display; the last frame's wait for the GPU is
   // not one, or a slow GPU would pass for vsync and leave the loop unpaced.
@@ -226,6 +227,7 @@ void GameWindow::StepFrame(double seconds, bool draw) {
   if (draw) {
     if (_finishFrames) _device->Finish();
     _window->SwapBuffers();
+    _device->LimitFramesAhead();
     _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls, seconds});
   }
 }

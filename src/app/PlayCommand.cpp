@@ -22,6 +22,7 @@
 #include "app/drive/DriveSession.h"
 #include "audio/FullSongLoader.h"
 #include "audio/SongList.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/PlatformRandom.h"
 #include "gameplay/audio/AudioPlayer.h"
@@ -215,8 +216,9 @@ int RunPlay(std::span<const std::string> args) {
       const bool ticked = window->Frames().size() > frames;
       frames = window->Frames().size();
       const auto* player = controller->audioPlayer.Get();
-      clockWatch.OnFrame(ticked, ticked ? window->Frames().back().step : 0.0, controller->TimePlaying(),
-                         player && player->AudioSource().isPlaying());
+      const bool playing = player && player->AudioSource().isPlaying();
+      clockWatch.OnFrame(ticked, ticked ? window->Frames().back().step : 0.0, controller->TimePlaying(), playing,
+                         playing ? player->AudioSource().handedTime() : 0.0);
       if (!firstFrame) firstFrame = SecondsSince(started);
       if (!drive->AfterFrame()) break;
       // A script decides itself when the game ends.
@@ -233,7 +235,7 @@ int RunPlay(std::span<const std::string> args) {
               recorder.Perfect(), recorder.Great(), recorder.Cool());
   if (line.Has("stats")) {
     app::PrintFrameStats(window->Frames(), firstFrame);
-    if (!screenshot) clockWatch.Print();
+    if (!screenshot) clockWatch.Print(engine::AudioSystem::Main()->mixer().Underruns());
   }
   return status;
 }

@@ -24,11 +24,40 @@ using Vel_Package::FuncMath;
 
 engine::PlayerPrefs& Store() { return engine::PlayerPrefs::Shared(); }
 
+// The held versions, newest first, each with its song so a song gone meanwhile is skipped.
+struct HeldVersion {
+  std::weak_ptr<SongInfo> song;
+  const void* version;
+  std::function<void()> release;
+};
+std::vector<HeldVersion>& HeldVersions() {
+  static std::vector<HeldVersion> held;
+  return held;
+}
+
+}  // namespace
+
+void SongInfo::Hold(Version& version) {
+  auto& held = HeldVersions();
+  std::erase_if(held, [&](const HeldVersion& h) { return h.version == &version || h.song.expired(); });
+  held.insert(held.begin(), {weak_from_this(), &version, [&version] {
+                               version.clip = nullptr;
+                               version.archive = nullptr;
+                             }});
+  while (held.size() > kHeldVersions) {
+    const HeldVersion oldest = std::move(held.back());
+    held.pop_back();
+    if (const auto song = oldest.song.lock()) oldest.release();
+  }
+}
+
+namespace {
+
 // The clip from the built-in resource path, or from the file when one is given (an imported song).
 engine::Routine LoadInResourceRoutine([[maybe_unused]] std::shared_ptr<SongInfo> self, std::string path,
                                       std::optional<std::filesystem::path> file, SongInfo::Clip* clip,
-                                      SongInfo::ProgressCallback onProgress, SongInfo::StatusCallback onFinish,
-                                      engine::Ref<Vel_Package::BlankBehaviour> host) {
+                                      std::function<void()> hold, SongInfo::ProgressCallback onProgress,
+                                      SongInfo::StatusCallback onFinish, engine::Ref<Vel_Package::BlankBehaviour> host) {
   auto progress = [&onProgress](float p) { Call(onProgress, FuncMath::Lerp(0, 0.975f, p)); };
   auto keep = [clip](std::optional<engine::ClipAsset> loaded) {
     if (loaded) *clip = std::move(*loaded);
@@ -37,6 +66,7 @@ engine::Routine LoadInResourceRoutine([[maybe_unused]] std::shared_ptr<SongInfo>
     co_await FuncContentArchive::LoadFileAsync<engine::ClipAsset>(*file, progress, keep);
   else
     co_await FuncContentArchive::LoadResourceAsync<engine::ClipAsset>(path, progress, keep);
+  if (*clip) hold();
   Call(onProgress, 1);
   Call(onFinish, SongInfo::kLoadingAudioDone);
   if (auto* alive = host.Get()) alive->Destroy();
@@ -130,7 +160,8 @@ void SongInfo::LoadInResource(Version& version, StatusCallback onStart, Progress
   }
   auto& host = detail::MakeLoadHost(_songName);
   host.StartCoroutine(LoadInResourceRoutine(shared_from_this(), version.resourcePath, std::move(file), &version.clip,
-                                            std::move(onProgress), std::move(onFinish), host));
+                                            [this, &version] { Hold(version); }, std::move(onProgress),
+                                            std::move(onFinish), host));
 }
 
 void SongInfo::CancelDownloader() {

@@ -1,13 +1,17 @@
 #pragma once
 // The runtime entry of one song: its fixed data, where its two versions (full song, demo) live, whether
-// each is on the device, the loaded clip and beat map of each (kept for the process once loaded), and the
-// player's stored best score and unlock flag. Created once by the catalogue and never replaced; handed
-// around as a shared_ptr so loads in flight keep it alive.
+// each is on the device, the loaded clip and beat map of each, and the player's stored best score and
+// unlock flag. Beat maps stay once loaded; clips (and the archives they came from) stay only for the
+// kHeldVersions versions loaded last, the song being played and the one previewed: an older version lets
+// go of its audio (a voice still playing it keeps it until it stops) and loads it again when next used.
+// Created once by the catalogue and never replaced; handed around as a shared_ptr so loads in flight keep
+// it alive.
 //
 // Loads and downloads run as frame-stepped routines on host objects of their own and report through
 // callbacks on the main thread: a start callback with a status line, a progress callback with 0 to 1 mapped
 // into the caller's range, and a finish callback. Every callback may be empty.
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +45,8 @@ class SongInfo : public std::enable_shared_from_this<SongInfo> {
   static constexpr std::string_view kDownloading = "Downloading";
   // Seconds without progress before a download is given up.
   static constexpr float kDownloadStallSeconds = 3;
+  // Versions, over every song, whose audio stays loaded.
+  static constexpr std::size_t kHeldVersions = 2;
 
   using Clip = std::shared_ptr<const engine::AudioClip>;
   using RawData = std::shared_ptr<const Levels::OnsetRawData>;
@@ -132,6 +138,8 @@ class SongInfo : public std::enable_shared_from_this<SongInfo> {
     bool IsPlayable() const { return clip && rawData; }
   };
 
+  // The version has just become playable: it is held, and the oldest held version beyond the limit lets go.
+  void Hold(Version& version);
   void LoadInResource(Version& version, StatusCallback onStart, ProgressCallback onProgress, StatusCallback onFinish);
   void LoadWithBundle(Version& version, std::array<float, 3> range, StatusCallback onStart,
                       ProgressCallback onProgress, StatusCallback onFinish);

@@ -46,6 +46,7 @@ engine::Routine SongInfo::LoadWithBundleRoutine(BundleLoad load) {
   }
   if (version.IsPlayable()) {
     version.archive = std::move(archive);
+    load.self->Hold(version);
     Call(load.onFinish, kLoadingAudioDone);
   } else {
     // Half a version is no use: drop it and the file, so the next attempt downloads it again.

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "import/chart/ChartFolder.h"
 
 namespace Ryzo::Scripts::Import {
@@ -30,7 +31,7 @@ using ImportProgress = std::function<void(double)>;
 
 // Songs outside these lengths are refused, seconds.
 inline constexpr double kShortestSong = 20;
-inline constexpr double kLongestSong = 30 * 60;
+inline constexpr double kLongestSong = engine::kMaxSongSeconds;  // the limit every audio file is opened with
 
 // "easy", "medium", "hard", "expert"; none for anything else.
 std::optional<Difficulty> ParseDifficulty(std::string_view name);

@@ -100,14 +100,6 @@ bool GameplaySceneRun::Prepare(std::string& error) {
     return false;
   }
 
-  // A headless run steps its clock far faster than real time: the clip must be decoded to the end first,
-  // or the music would hold at the decoded edge and the run would depend on how busy the machine is.
-  if (const auto clip = song->ClipFullSong();
-      clip && !clip->WaitUntilDecoded(std::chrono::duration_cast<std::chrono::milliseconds>(kLoadTimeout))) {
-    error = "song \"" + _setup.songID + "\" could not be decoded in time";
-    return false;
-  }
-
   RegisterGameplayScene();
   engine::SceneManager::LoadScene(kGameplayScene, engine::LoadSceneMode::Additive);
   GameplayController* gameplay = nullptr;

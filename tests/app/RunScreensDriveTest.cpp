@@ -59,7 +59,7 @@ TEST_F(RunScreensDriveTest, AFallOffersARevivePausingHoldsTheRevivedRunAndResume
                            "expect UIGameplay\n"
                            "quit\n";
   const auto outcome = testing_process::RunPulsehop({"game", "--drive", script.string(), "--trace", trace.string(),
-                                                     "--data-dir", data.string(), "--bot", "miss-at=20"});
+                                                     "--data-dir", data.string(), "--bot", "miss-at=6"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
 
   std::vector<std::string> story;

@@ -8,9 +8,11 @@
 // by the main thread is kept alive until a later Render has re-read the voices, so the audio thread never
 // reads freed samples and never frees them itself.
 //
-// A clip still streaming in is only read where it is decoded: a voice whose next block reaches undecoded
-// frames holds for that block (silence, position unchanged, as an underrun) and asks the clip's decoder
-// for that frame, so the clock read from the position never runs ahead of the music.
+// A streamed clip is read through the voice's own AudioStream. A voice whose next block is not decoded
+// yet holds for that block (silence, position unchanged) rather than wait, so the clock read from the
+// position never runs ahead of the music; once it has played, such a block counts as an underrun. A
+// mixer driven from the main thread (the null device) waits for the decoder instead, so a simulated
+// clock hears the same music however busy the machine is.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -23,6 +25,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioStream;
 
 struct VoiceId {
   std::uint32_t index = 0;
@@ -42,6 +45,8 @@ class AudioMixer {
   AudioMixer& operator=(const AudioMixer&) = delete;
 
   int frequency() const { return frequency_; }
+  // Render waits for streams instead of holding: only for a mixer rendered on the main thread.
+  void SetWaitsForStreams(bool waits) { waitsForStreams_ = waits; }
 
   // --- main thread ---
   // A silent, stopped voice; none when every slot is taken.
@@ -66,6 +71,8 @@ class AudioMixer {
   void Render(std::span<float> stereo);
   // Device frames rendered so far; any thread.
   std::int64_t FramesRendered() const { return rendered_.load(std::memory_order_acquire); }
+  // Blocks a playing stream held for want of decoded audio after it had begun; any thread.
+  std::int64_t Underruns() const { return underruns_.load(std::memory_order_relaxed); }
 
  private:
   struct Settings {
@@ -76,6 +83,11 @@ class AudioMixer {
     VoiceRun run = VoiceRun::Stopped;
     std::uint32_t epoch = 0;
     double fromFrame = 0;
+    // A streamed clip: the voice's stream and the seek that serves this epoch.
+    std::shared_ptr<AudioStream> stream;
+    std::uint32_t streamSerial = 0;
+    std::int64_t streamFrom = 0;  // unwrapped clip frame the seek's first frame stands for
+    bool streamLoop = false;
   };
   struct Anchor {
     std::int64_t deviceFrame = 0;
@@ -104,23 +116,32 @@ class AudioMixer {
     bool loop = false;
     VoiceRun run = VoiceRun::Stopped;
     std::uint32_t epoch = 0;
-    double cursor = 0;     // read position in the clip, wrapped
+    double cursor = 0;     // read position: in the clip, wrapped; in a stream, frames since streamFrom
     double clipFrame = 0;  // position since the epoch began, unwrapped
     bool ended = false;
     bool held = false;  // this block waits for the decoder
+    AudioStream* stream = nullptr;
+    std::uint32_t streamSerial = 0;
+    std::int64_t streamFrom = 0;
+    std::int64_t ringStart = -1;  // where the serial's audio begins in the ring; -1 until adopted
+    bool flowing = false;         // has played since the serial began
   };
   struct Retired {
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const void> item;  // a clip or a stream
     std::uint64_t afterSync;
   };
+  struct ClipFrames;
+  struct StreamFrames;
 
   Slot* Find(VoiceId voice);
   const Slot* Find(VoiceId voice) const;
-  void Retire(std::shared_ptr<const AudioClip> clip);
+  void Retire(std::shared_ptr<const void> item);
+  void SeekStream(Settings& settings);
   void SyncLocked(std::int64_t blockStart, int frames);
-  bool BlockDecoded(const Voice& voice, int frames) const;
+  bool StreamReady(Voice& voice, int frames);
   double Step(const Voice& voice) const;
-  void MixVoice(Voice& voice, std::span<float> stereo, int frames);
+  template <class Frames>
+  void MixVoice(Voice& voice, const Frames& source, std::span<float> stereo, int frames);
 
   const int frequency_;
   mutable std::mutex mutex_;
@@ -130,6 +151,8 @@ class AudioMixer {
   std::uint64_t syncs_ = 0;
   std::vector<Voice> voices_;  // audio thread only
   std::atomic<std::int64_t> rendered_{0};
+  std::atomic<std::int64_t> underruns_{0};
+  bool waitsForStreams_ = false;
 };
 
 }  // namespace engine

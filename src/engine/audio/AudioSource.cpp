@@ -24,8 +24,6 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::Restart(VoiceRun run, double fromFrame) const {
-  // A seek into audio still streaming in is decoded first.
-  if (run != VoiceRun::Stopped && clip_) clip_->RequestDecode(static_cast<std::int64_t>(Wrap(fromFrame)));
   run_ = run;
   position_ = fromFrame;
   floor_ = fromFrame;
@@ -110,13 +108,14 @@ void AudioSource::SetTimeSamples(std::int64_t frames) {
   if (!clip_) return;
   const auto frame = static_cast<double>(std::clamp<std::int64_t>(frames, 0, clip_->samples()));
   Refresh();
-  if (run_ == VoiceRun::Stopped) {
-    clip_->RequestDecode(static_cast<std::int64_t>(frame));
-    position_ = frame;
-    floor_ = frame;
-  } else {
-    Restart(run_, frame);
-  }
+  // Stopped too: a streamed clip starts decoding there, ready for Play.
+  Restart(run_, frame);
+}
+
+float AudioSource::handedTime() const {
+  if (!isPlaying() || !voice_) return time();
+  const double handed = system_->mixer().HeardFrame(*voice_, epoch_, system_->HandedFrame()).value_or(position_);
+  return static_cast<float>(Wrap(handed) / clip_->frequency());
 }
 
 bool AudioSource::isPlaying() const {

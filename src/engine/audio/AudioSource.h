@@ -47,6 +47,9 @@ class AudioSource {
   std::int64_t timeSamples() const;
   void SetTimeSamples(std::int64_t frames);
   bool isPlaying() const;
+  // While playing, the position the audio handed to the device puts at the listener now, unsmoothed:
+  // what time() is measured against. Otherwise time().
+  float handedTime() const;
 
   // Plays from the current position (resumes when paused; does nothing while already playing).
   void Play();

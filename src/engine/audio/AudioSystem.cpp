@@ -57,6 +57,8 @@ AudioSystem::AudioSystem(AudioSystemDef def) : clock_(def.clock ? std::move(def.
     frequency_ = def.frequency;
     bufferFrames_ = def.bufferFrames;
     StartMixer(def);
+    // Rendered on the main thread, by a clock that may run far faster than real time.
+    mixer_->SetWaitsForStreams(true);
     nullStart_ = clock_();
     onNullBlock_ = std::move(def.onNullBlock);
   }
@@ -136,7 +138,9 @@ void AudioSystem::Update() {
     PumpNull();
   } else if (!outputPaused_) {
     std::lock_guard lock(clockMutex_);
-    frameHeard_ = playbackClock_.Position(clock_()) * frequency_;
+    const double now = clock_();
+    frameHeard_ = playbackClock_.Position(now) * frequency_;
+    frameHanded_ = playbackClock_.RawPosition(now) * frequency_;
   }
   mixer_->CollectRetired();
 }
@@ -160,5 +164,7 @@ void AudioSystem::SetOutputPaused(bool paused) {
 }
 
 double AudioSystem::HeardFrame() { return IsNullDevice() ? PumpNull() : frameHeard_; }
+
+double AudioSystem::HandedFrame() { return IsNullDevice() ? PumpNull() : frameHanded_; }
 
 }  // namespace engine

@@ -58,6 +58,9 @@ class AudioSystem {
   // steps by the real time between frames, wherever in the frame it is read; 0 before the first Update.
   // The null device answers for its clock's current reading.
   double HeardFrame();
+  // The same moment unsmoothed: where the audio handed to the device so far puts the listener, the latest
+  // callback's position run on at the nominal rate. The reference the clock's error is measured against.
+  double HandedFrame();
   double Now() const { return clock_(); }
 
   AudioMixer& mixer() { return *mixer_; }
@@ -83,7 +86,8 @@ class AudioSystem {
   int bufferFrames_ = 0;
   std::mutex clockMutex_;
   PlaybackClock playbackClock_;
-  double frameHeard_ = 0;  // SDL device: the heard frame sampled by the latest Update
+  double frameHeard_ = 0;   // SDL device: the heard frame sampled by the latest Update
+  double frameHanded_ = 0;  // and the handed one
   bool outputPaused_ = false;
   // Audio thread, SDL's dummy driver only. That driver sleeps whole milliseconds between callbacks: 512
   // frames at 48 kHz (10.67 ms) come every 10 ms or so, the "device" takes audio 5% faster than real time,

@@ -206,6 +206,7 @@ bool GlesDevice::Build(int samples) {
 }
 
 GlesDevice::~GlesDevice() {
+  if (_lastFrameFence) glDeleteSync(static_cast<GLsync>(_lastFrameFence));
   if (_target[0]) glDeleteFramebuffers(2, _target);
   if (_targetColor[0]) glDeleteRenderbuffers(2, _targetColor);
   for (auto& [id, texture] : _textures) glDeleteTextures(1, &texture.handle);
@@ -342,6 +343,16 @@ void GlesDevice::Draw(const DrawList& frame) {
 }
 
 void GlesDevice::Finish() { glFinish(); }
+
+void GlesDevice::LimitFramesAhead() {
+  const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (auto* previous = static_cast<GLsync>(_lastFrameFence)) {
+    constexpr GLuint64 kOneSecond = 1'000'000'000;  // a lost device must not hang the game
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+    glDeleteSync(previous);
+  }
+  _lastFrameFence = fence;
+}
 
 Image GlesDevice::ReadPixels() {
   if (_lastFrameSize.x <= 0 || _lastFrameSize.y <= 0) return {};

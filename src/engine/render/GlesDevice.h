@@ -26,6 +26,7 @@ class GlesDevice final : public RenderDevice {
   void DestroyTexture(TextureId texture) override;
   void Draw(const DrawList& frame) override;
   void Finish() override;
+  void LimitFramesAhead() override;
   Image ReadPixels() override;
   bool DrawsPixels() const override { return true; }
   // Samples per pixel frames are drawn with: 1 without anti-aliasing.
@@ -57,6 +58,7 @@ class GlesDevice final : public RenderDevice {
   unsigned _target[2] = {0, 0};  // framebuffers: multisampled, and the plain one it resolves into
   unsigned _targetColor[2] = {0, 0};
   glm::ivec2 _targetSize{0};
+  void* _lastFrameFence = nullptr;  // GLsync of the frame handed over last
 };
 
 }  // namespace engine

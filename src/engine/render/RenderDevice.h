@@ -74,6 +74,10 @@ class RenderDevice {
   // Blocks until the GPU has done every command handed to it, so a frame's time can include its drawing;
   // a device without a GPU returns at once.
   virtual void Finish() {}
+  // After each frame handed over: waits until the frame before it is done, so the CPU runs at most one
+  // frame ahead and a GPU that lags (a software rasteriser on a busy machine) cannot pile up frames and
+  // their memory without bound.
+  virtual void LimitFramesAhead() {}
   // The pixels of the frame drawn last, top row first; empty when the device has none to read.
   virtual Image ReadPixels() = 0;
   // False for a device that draws nothing (tests and headless runs).

@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, 4> kAudioExtensions{".ogg", ".wav", ".fla
 std::span<const std::string_view> AssetLoader<ClipAsset>::Extensions() { return kAudioExtensions; }
 
 std::optional<ClipAsset> AssetLoader<ClipAsset>::Decode(const AssetSource& source, std::string& error) {
-  // The clip keeps its own copy of the encoded bytes and streams the rest in once it can play.
+  // A streamed clip keeps its own copy of the encoded bytes.
   const auto bytes = std::as_bytes(source.bytes);
   AudioClipResult decoded = AudioClip::Open(std::vector<std::byte>(bytes.begin(), bytes.end()), source.Name());
   if (!decoded) {

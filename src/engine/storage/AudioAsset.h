@@ -1,7 +1,6 @@
 #pragma once
 // Audio clips as assets: Resources::Load<ClipAsset>("Music/<id>") and the clips inside content
-// archives. The loading worker only waits for the header and the first chunk of samples; the clip's own
-// decoder streams the rest in while the song already plays.
+// archives. A song's clip keeps its encoded bytes; the voice that plays it decodes as it goes.
 #include <memory>
 
 #include "engine/audio/AudioClip.h"

@@ -1,4 +1,4 @@
-// Clips that stream in: playable at once, never read past what is decoded, seeks decoded first.
+// Songs that stream: the header at once, the samples decoded as they play, exactly those of a whole decode.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -6,57 +6,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioTestClips.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTestClips.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-constexpr int kRate = 22050;
-constexpr int kFrames = kRate * 12;
-constexpr std::int64_t kChunk = AudioClip::kChunkFrames;
-
-// A rising sweep, different on each channel, so a sample from the wrong place never matches.
-fs::path WriteSweep(const fs::path& path, int format, int channels) {
-  return audio_test::WriteSoundFile(path, format, kRate, channels, kFrames, [](int f, int c) {
-    const double t = static_cast<double>(f) / kRate;
-    return 0.4 * std::sin(2 * M_PI * (200 + 40 * t + 100 * c) * t);
-  });
-}
-
-// The plain whole-file decode clips used to do: every frame read in order, converted the same way.
-std::vector<std::int16_t> ReferenceDecode(const fs::path& path) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  std::vector<float> all(static_cast<size_t>(info.frames) * info.channels);
-  const sf_count_t read = sf_readf_float(file, all.data(), info.frames);
-  sf_close(file);
-  all.resize(static_cast<size_t>(read) * info.channels);
-  std::vector<std::int16_t> out;
-  for (float v : all) out.push_back(static_cast<std::int16_t>(std::lrint(std::clamp(v, -1.0f, 32767.0f / 32768.0f) * 32768.0f)));
-  return out;
-}
-
 using audio_test::ReadBytes;
 
-// Frames [from, from + count) of the clip hold exactly the reference's samples.
-void ExpectSame(const AudioClip& clip, const std::vector<std::int16_t>& reference, std::int64_t from, std::int64_t count) {
-  const int channels = clip.channels();
-  count = std::min(count, clip.samples() - from);
-  for (std::int64_t i = from * channels; i < (from + count) * channels; ++i)
-    ASSERT_EQ(clip.data()[i], reference[i]) << "frame " << i / channels;
+constexpr int kStreamRate = 22050;
+constexpr int kStreamFrames = kStreamRate * 12;  // long enough to stream
+constexpr int kStreamBlock = 512;
+
+// A rising sweep, different on each channel, so a sample from the wrong place never matches.
+fs::path WriteSweep(const fs::path& path, int format, int channels, int frames = kStreamFrames) {
+  return audio_test::WriteSoundFile(path, format, kStreamRate, channels, frames, [](int f, int c) {
+    const double t = static_cast<double>(f) / kStreamRate;
+    return 0.4 * std::sin(2 * M_PI * (200 + 40 * t + 100 * c) * t);
+  });
 }
 
 class AudioClipStreamTest : public testing::Test {
@@ -65,175 +41,218 @@ class AudioClipStreamTest : public testing::Test {
     dir = new fs::path(fs::temp_directory_path() / ("pulsehop-stream-" + std::to_string(::getpid())));
     fs::create_directories(*dir);
     ogg = WriteSweep(*dir / "sweep.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2);
-    reference = new std::vector<std::int16_t>(ReferenceDecode(ogg));
+    whole = new std::shared_ptr<const AudioClip>(AudioClip::Load(ogg).clip);
   }
   static void TearDownTestSuite() {
     fs::remove_all(*dir);
     delete dir;
-    delete reference;
+    delete whole;
   }
 
-  static AudioClipResult OpenHeld(bool fromMemory) {
-    const StreamOptions held{.holdAfterReady = true};
-    return fromMemory ? AudioClip::Open(ReadBytes(ogg), "sweep", held) : AudioClip::Open(ogg, held);
+  // The left channel of the whole decode at a frame, as the mixer outputs it at unit gain.
+  static float Reference(std::int64_t frame, int channel = 0) {
+    return (*whole)->data()[frame * 2 + channel] / 32768.0f;
   }
 
   static inline fs::path* dir = nullptr;
   static inline fs::path ogg;
-  static inline std::vector<std::int16_t>* reference = nullptr;
+  static inline std::shared_ptr<const AudioClip>* whole = nullptr;
 };
 
-TEST_F(AudioClipStreamTest, PlayableBeforeTheDecodeEndsThenIdenticalToAWholeDecode) {
-  for (bool fromMemory : {false, true}) {
-    SCOPED_TRACE(fromMemory ? "memory" : "file");
-    const AudioClipResult opened = OpenHeld(fromMemory);
-    ASSERT_TRUE(opened) << opened.error;
-    const AudioClip& clip = *opened.clip;
-    // The header is read at once: the whole length, rate and channels.
-    EXPECT_EQ(clip.samples(), kFrames);
-    EXPECT_EQ(clip.frequency(), kRate);
-    EXPECT_EQ(clip.channels(), 2);
-    EXPECT_EQ(clip.data().size(), static_cast<size_t>(kFrames) * 2);
-    // Only the first chunks are in, and they are right.
-    const std::int64_t readyFrames = (static_cast<std::int64_t>(0.75 * kRate) / kChunk + 1) * kChunk;
-    EXPECT_FALSE(clip.isFullyDecoded());
-    EXPECT_EQ(clip.decodedFrames(), readyFrames);
-    EXPECT_EQ(clip.DecodedSpans(), (std::vector<std::pair<std::int64_t, std::int64_t>>{{0, readyFrames}}));
-    EXPECT_TRUE(clip.IsDecoded(0, readyFrames));
-    EXPECT_FALSE(clip.IsDecoded(readyFrames - 1, 2));
-    ExpectSame(clip, *reference, 0, readyFrames);
-
-    clip.ResumeDecoding();
-    ASSERT_TRUE(clip.WaitUntilDecoded(30s));
-    EXPECT_EQ(clip.decodedFrames(), kFrames);
-    ExpectSame(clip, *reference, 0, kFrames);
-  }
-}
-
-TEST_F(AudioClipStreamTest, EveryFormatStreamsToTheSameSamplesAsAWholeDecode) {
-  struct Case {
-    const char* name;
-    int format;
-    int channels;
-  } cases[] = {
-      {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1},
-      {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
-      {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2},
-      {"wide.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4},  // only the front pair is kept
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path path = WriteSweep(*dir / c.name, c.format, c.channels);
-    const std::vector<std::int16_t> whole = ReferenceDecode(path);
-    const AudioClipResult clip = AudioClip::Load(path);
-    ASSERT_TRUE(clip) << clip.error;
-    ASSERT_EQ(clip.clip->channels(), std::min(c.channels, 2));
-    for (std::int64_t f = 0; f < kFrames; f += 1013)
-      for (int ch = 0; ch < clip.clip->channels(); ++ch)
-        ASSERT_EQ(clip.clip->data()[f * clip.clip->channels() + ch], whole[f * c.channels + ch]) << "frame " << f;
-  }
-}
-
-TEST_F(AudioClipStreamTest, ASeekIntoUndecodedAudioIsDecodedFirstAndExactly) {
+TEST_F(AudioClipStreamTest, LongFilesStreamAndShortOnesAreDecodedWhenOpened) {
+  const fs::path shortOne = WriteSweep(*dir / "short.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kStreamRate * 3);
   struct Case {
     const char* what;
-    std::int64_t frame;
+    AudioClipResult opened;
+    bool streamed;
+    std::int64_t frames;
   } cases[] = {
-      {"mid-stream", kRate * 7 + 123},
-      {"the last chunk", kFrames - 100},
-      {"a chunk boundary", 40 * kChunk},
-      {"just before the stream's last seconds", kFrames - 2 * kRate - 10},
-      {"just inside them", kFrames - 2 * kRate + 10},
+      {"a song from a file", AudioClip::Open(ogg), true, kStreamFrames},
+      {"a song from memory", AudioClip::Open(ReadBytes(ogg), "sweep"), true, kStreamFrames},
+      {"a sound from a file", AudioClip::Open(shortOne), false, kStreamRate * 3},
+      {"a song decoded whole on request", AudioClip::Load(ogg), false, kStreamFrames},
   };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.opened) << c.opened.error;
+    const AudioClip& clip = *c.opened.clip;
+    EXPECT_EQ(clip.isStreamed(), c.streamed);
+    EXPECT_EQ(clip.samples(), c.frames);
+    EXPECT_EQ(clip.frequency(), kStreamRate);
+    EXPECT_EQ(clip.channels(), 2);
+    EXPECT_EQ(clip.data().size(), c.streamed ? 0u : static_cast<size_t>(c.frames) * 2);
+  }
+}
+
+TEST_F(AudioClipStreamTest, SongsPastTheLimitAreRefusedByTheirHeader) {
+  // A rate of 100 Hz keeps a 31-minute file small; the limit is in time, not in frames.
+  constexpr int kSlowRate = 100;
+  auto write = [](const fs::path& path, double minutes) {
+    return audio_test::WriteSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, kSlowRate, 1,
+                                      static_cast<int>(minutes * 60 * kSlowRate), [](int, int) { return 0.1; });
+  };
+  const fs::path tooLong = write(*dir / "marathon.wav", kMaxSongSeconds / 60 + 1);
+  const fs::path fits = write(*dir / "long set.wav", kMaxSongSeconds / 60 - 1);
   for (bool fromMemory : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.what << (fromMemory ? " from memory" : " from a file"));
-      const AudioClipResult opened = OpenHeld(fromMemory);
-      ASSERT_TRUE(opened) << opened.error;
-      const AudioClip& clip = *opened.clip;
-      ASSERT_FALSE(clip.IsDecoded(c.frame, 1));
-      clip.RequestDecode(c.frame);
-      clip.ResumeDecoding();
-      ASSERT_TRUE(clip.WaitUntilDecoded(c.frame, kRate / 2, 5s));
-      ExpectSame(clip, *reference, c.frame, kRate / 2);
-      ASSERT_TRUE(clip.WaitUntilDecoded(30s));
-      ExpectSame(clip, *reference, 0, kFrames);
+    SCOPED_TRACE(fromMemory ? "memory" : "file");
+    const AudioClipResult refused =
+        fromMemory ? AudioClip::Open(ReadBytes(tooLong), "marathon.wav") : AudioClip::Open(tooLong);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error, "marathon.wav lasts 31 minutes: songs longer than 30 minutes are refused");
+    const AudioClipResult opened = fromMemory ? AudioClip::Open(ReadBytes(fits), "long set") : AudioClip::Open(fits);
+    ASSERT_TRUE(opened) << opened.error;
+    EXPECT_TRUE(opened.clip->isStreamed());
+  }
+}
+
+// Renders a voice of `clip` from `from` on a mixer at the clip's rate, waiting for the stream as the
+// null device does, and returns the left channel.
+std::vector<float> PlayLeft(const std::shared_ptr<const AudioClip>& clip, double from, int blocks, bool loop = false) {
+  AudioMixer mixer(kStreamRate);
+  mixer.SetWaitsForStreams(true);
+  const VoiceId voice = *mixer.CreateVoice();
+  mixer.SetClip(voice, clip);
+  mixer.SetLoop(voice, loop);
+  mixer.Start(voice, VoiceRun::Playing, from);
+  std::vector<float> block(kStreamBlock * 2), left;
+  for (int i = 0; i < blocks; ++i) {
+    mixer.Render(block);
+    for (int f = 0; f < kStreamBlock; ++f) left.push_back(block[2 * f]);
+  }
+  EXPECT_EQ(mixer.Underruns(), 0);
+  mixer.DestroyVoice(voice);
+  mixer.Render(block);
+  mixer.CollectRetired();
+  return left;
+}
+
+TEST_F(AudioClipStreamTest, APlayedStreamIsTheWholeDecodeFromWhereverItStarts) {
+  const auto streamed = AudioClip::Open(ogg).clip;
+  ASSERT_TRUE(streamed && streamed->isStreamed());
+  struct Case {
+    const char* what;
+    std::int64_t from;
+  } cases[] = {
+      {"the start", 0},
+      {"mid-stream", kStreamRate * 7 + 123},
+      {"a decoder chunk's edge", 40 * AudioStream::kChunkFrames},
+      {"just before the file's last seconds", kStreamFrames - 2 * kStreamRate - 10},
+      {"just inside them", kStreamFrames - 2 * kStreamRate + 10},
+  };
+  // Several rings' worth, so the ring wraps while it plays.
+  const int blocks = static_cast<int>(3 * AudioStream::kAheadSeconds * kStreamRate / kStreamBlock);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<float> left = PlayLeft(streamed, static_cast<double>(c.from), blocks);
+    for (std::int64_t f = 0; f < static_cast<std::int64_t>(left.size()); ++f) {
+      const std::int64_t frame = c.from + f;
+      ASSERT_EQ(left[f], frame < kStreamFrames ? Reference(frame) : 0.0f) << "frame " << frame;
     }
   }
 }
 
-TEST_F(AudioClipStreamTest, DroppingAClipCancelsItsDecoder) {
-  for (bool held : {true, false}) {
-    SCOPED_TRACE(held ? "held" : "running");
-    AudioClipResult opened = held ? OpenHeld(true) : AudioClip::Open(ReadBytes(ogg), "sweep");
-    ASSERT_TRUE(opened) << opened.error;
-    // The worker holds no reference: the last one going joins it, the bytes and samples go with it.
-    std::weak_ptr<const AudioClip> watch = opened.clip;
-    opened.clip.reset();
-    EXPECT_TRUE(watch.expired());
-  }
+TEST_F(AudioClipStreamTest, ALoopingStreamGoesOnFromTheStart) {
+  const auto streamed = AudioClip::Open(ReadBytes(ogg), "sweep").clip;
+  const std::int64_t from = kStreamFrames - 3000;
+  const std::vector<float> left = PlayLeft(streamed, static_cast<double>(from), 20, true);
+  for (std::int64_t f = 0; f < static_cast<std::int64_t>(left.size()); ++f)
+    ASSERT_EQ(left[f], Reference((from + f) % kStreamFrames)) << "frame " << f;
 }
 
-TEST_F(AudioClipStreamTest, TheMixerHoldsAVoiceAtTheDecodedEdge) {
-  const AudioClipResult opened = OpenHeld(false);
-  ASSERT_TRUE(opened) << opened.error;
-  const std::int64_t edge = opened.clip->decodedFrames();
-  AudioMixer mixer(kRate);  // clip rate: one clip frame per device frame
+TEST_F(AudioClipStreamTest, TheAudioThreadHoldsRatherThanWaitsAndCountsUnderruns) {
+  AudioMixer mixer(kStreamRate);  // as on the audio thread: it never waits for the decoder
   const VoiceId voice = *mixer.CreateVoice();
-  mixer.SetClip(voice, opened.clip);
+  mixer.SetClip(voice, AudioClip::Open(ogg).clip);
   const std::uint32_t epoch = mixer.Start(voice, VoiceRun::Playing, 0);
-
-  constexpr int kBlock = 512;
-  std::vector<float> block(kBlock * 2);
-  std::vector<float> heard;
-  for (int i = 0; i < 2 * edge / kBlock; ++i) {
+  // Rendered flat out, far faster than real time, the mix outruns the decoder now and then.
+  std::vector<float> block(kStreamBlock * 2);
+  int held = 0, leading = 0;
+  bool begun = false;
+  for (int i = 0; i < kStreamFrames / kStreamBlock / 2; ++i) {
     mixer.Render(block);
-    heard.insert(heard.end(), block.begin(), block.end());
+    const bool silent = std::all_of(block.begin(), block.end(), [](float s) { return s == 0.0f; });
+    held += silent;
+    leading += silent && !begun;
+    begun = begun || !silent;
+    if (silent) std::this_thread::yield();
   }
   const auto rendered = static_cast<double>(mixer.FramesRendered());
-  const double position = *mixer.HeardFrame(voice, epoch, rendered);
-  EXPECT_LE(position, static_cast<double>(edge)) << "the clock ran into undecoded audio";
-  EXPECT_GT(position, static_cast<double>(edge - 2 * kBlock)) << "it plays up to the edge";
-  // What played is the clip, and after the edge only silence.
-  for (std::int64_t f = 0; f < static_cast<std::int64_t>(position); f += 37)
-    ASSERT_NEAR(heard[2 * f], (*reference)[2 * f] / 32768.0f, 1e-4) << "frame " << f;
-  for (auto f = static_cast<std::int64_t>(position) + 1; f < static_cast<std::int64_t>(rendered); ++f)
-    ASSERT_EQ(heard[2 * f], 0.0f) << "frame " << f;
-
-  // Once the decoder goes on, so does the voice, from where it stopped.
-  opened.clip->ResumeDecoding();
-  ASSERT_TRUE(opened.clip->WaitUntilDecoded(edge, kRate, 5s));
-  for (int i = 0; i < 8; ++i) mixer.Render(block);
-  EXPECT_GT(*mixer.HeardFrame(voice, epoch, static_cast<double>(mixer.FramesRendered())), position + 7 * kBlock);
+  // A held block does not move the clock: it stands exactly at the audio that was mixed.
+  EXPECT_EQ(*mixer.HeardFrame(voice, epoch, rendered), rendered - held * kStreamBlock);
+  EXPECT_EQ(mixer.Underruns(), held - leading) << "the blocks before the first audio are the start, not underruns";
   mixer.DestroyVoice(voice);
   mixer.Render(block);
   mixer.CollectRetired();
 }
 
-TEST_F(AudioClipStreamTest, ASourceSeekingIntoUndecodedAudioHoldsItsClockUntilTheAudioIsThere) {
-  double now = 10.0;
-  auto system = AudioSystem::Open({.device = AudioDeviceKind::Null, .clock = [&now] { return now; }});
-  AudioSource source(system);
-  const AudioClipResult opened = OpenHeld(false);
-  ASSERT_TRUE(opened) << opened.error;
-  source.SetClip(opened.clip);
-  source.SetTime(6.0f);  // a revived run picks up mid-song
-  source.Play();
-  for (int frame = 0; frame < 30; ++frame) {
-    now += 1.0 / 60;
-    system->Update();
+TEST_F(AudioClipStreamTest, DroppingTheVoiceFreesTheStreamAndTheSong) {
+  std::weak_ptr<const AudioClip> watch;
+  {
+    AudioMixer mixer(kStreamRate);
+    const VoiceId voice = *mixer.CreateVoice();
+    auto clip = AudioClip::Open(ReadBytes(ogg), "sweep").clip;
+    watch = clip;
+    mixer.SetClip(voice, std::move(clip));
+    mixer.Start(voice, VoiceRun::Playing, 0);
+    std::vector<float> block(kStreamBlock * 2);
+    mixer.Render(block);
+    mixer.DestroyVoice(voice);
+    EXPECT_FALSE(watch.expired()) << "the audio thread may still be reading it";
+    mixer.Render(block);
+    mixer.CollectRetired();
+    EXPECT_TRUE(watch.expired()) << "the stream and its decoder went with the voice";
   }
-  EXPECT_TRUE(source.isPlaying());
-  EXPECT_FLOAT_EQ(source.time(), 6.0f) << "no audio there yet, so the clock waits";
+}
 
-  opened.clip->ResumeDecoding();
-  ASSERT_TRUE(opened.clip->WaitUntilDecoded(6 * kRate, kRate, 5s));
-  for (int frame = 0; frame < 30; ++frame) {
-    now += 1.0 / 60;
-    system->Update();
+// A source on the null device: seeks, pauses and the end behave as with the song decoded whole.
+TEST_F(AudioClipStreamTest, ASourceKeepsTheSameClockAndSoundAsWithTheWholeSong) {
+  struct Side {
+    double now = 50.0;
+    std::vector<float> heard;
+    std::shared_ptr<AudioSystem> system;
+    std::unique_ptr<AudioSource> source;
+  };
+  Side sides[2];
+  for (int i = 0; i < 2; ++i) {
+    Side& side = sides[i];
+    side.system = AudioSystem::Open({.device = AudioDeviceKind::Null,
+                                     .clock = [&side] { return side.now; },
+                                     .frequency = kStreamRate,
+                                     .onNullBlock = [&side](std::span<const float> b) {
+                                       side.heard.insert(side.heard.end(), b.begin(), b.end());
+                                     }});
+    side.source = std::make_unique<AudioSource>(side.system);
+    side.source->SetClip(i == 0 ? *whole : AudioClip::Open(ogg).clip);
   }
-  EXPECT_GT(source.time(), 6.25f);
-  EXPECT_LT(source.time(), 6.6f);
+  auto both = [&](auto action) {
+    for (Side& side : sides) action(*side.source);
+  };
+  auto step = [&](int frames) {
+    for (int f = 0; f < frames; ++f) {
+      for (Side& side : sides) {
+        side.now += 1.0 / 60;
+        side.system->Update();
+      }
+      ASSERT_EQ(sides[0].source->time(), sides[1].source->time()) << "frame " << f;
+      ASSERT_EQ(sides[0].source->isPlaying(), sides[1].source->isPlaying()) << "frame " << f;
+    }
+  };
+  both([](AudioSource& s) { s.SetTime(3.0f); });  // a revived run picks up mid-song
+  both([](AudioSource& s) { s.Play(); });
+  step(30);
+  both([](AudioSource& s) { s.Pause(); });
+  step(10);
+  both([](AudioSource& s) { s.UnPause(); });
+  step(20);
+  both([](AudioSource& s) { s.SetTime(9.5f); });  // while playing
+  step(20);
+  both([](AudioSource& s) { s.SetTime(11.0f); });
+  step(90);  // past the end
+  EXPECT_FALSE(sides[1].source->isPlaying());
+  EXPECT_EQ(sides[1].source->time(), 0.0f);
+  ASSERT_EQ(sides[0].heard.size(), sides[1].heard.size());
+  EXPECT_TRUE(sides[0].heard == sides[1].heard) << "the streamed song sounds exactly as the decoded one";
+  for (Side& side : sides) side.source.reset();
 }
 
 }  // namespace

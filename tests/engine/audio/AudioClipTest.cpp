@@ -135,7 +135,6 @@ TEST_F(AudioClipTest, OpensOffTheMainThread) {
     ASSERT_TRUE(load->isDone());
     EXPECT_FLOAT_EQ(load->progress(), 1.0f);
     ASSERT_TRUE(load->result()) << load->result().error;
-    ASSERT_TRUE(load->result().clip->WaitUntilDecoded(std::chrono::seconds(30)));
     ExpectTone(*load->result().clip, 44100, 2, frames, true);
   }
   auto failing = AudioClipLoad::Start(dir / "missing.ogg");

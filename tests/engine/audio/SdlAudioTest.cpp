@@ -106,11 +106,15 @@ TEST_F(SdlPlayingTest, APausedOutputHoldsThePositionAndGoesOnFromItWhenResumed) 
   RunFor(200);
   EXPECT_EQ(source.time(), paused) << "the position ran on while nothing was heard";
   system->SetOutputPaused(false);
+  const auto resumed = std::chrono::steady_clock::now();
   system->Update();
   EXPECT_EQ(source.time(), paused) << "resuming jumped ahead of where the pause left it";
   RunFor(200);
+  // Against the time that really passed: on a busy machine the loop's sleeps run long.
+  system->Update();
+  const double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
   EXPECT_TRUE(source.isPlaying());
-  EXPECT_NEAR(source.time(), paused + 0.2f, 0.03f) << "it goes on from the pause at the real pace";
+  EXPECT_NEAR(source.time(), paused + since, 0.03) << "it goes on from the pause at the real pace";
 }
 
 TEST(SdlAudio, TheDummyDriverTakesAudioAtRealTimePace) {

@@ -143,3 +143,28 @@ TEST_F(FullSongLoaderTest, ABuiltInSongWithoutItsResourcesNamesTheMissingFile) {
 }
 
 }  // namespace
+
+TEST_F(FullSongLoaderTest, OnlyTheVersionsLoadedLastKeepTheirAudioWhileBeatMapsStay) {
+  std::vector<std::shared_ptr<SongInfo>> songs;
+  for (const char* id : {"Glass Horizon - Voltmere", "Rainy Tram - Lo Juniper", "Copper Roads - The Fennick Brothers"})
+    songs.push_back(Song({.assetID = id, .songName = id, .isBuiltin = true}));
+  ASSERT_EQ(Load(songs[0]).playable, true);
+  const auto playing = songs[0]->ClipFullSong();  // as a run's voice holds it
+  ASSERT_EQ(Load(songs[1]).playable, true);
+  const std::weak_ptr<const engine::AudioClip> idle = songs[1]->ClipFullSong();
+  ASSERT_EQ(Load(songs[2]).playable, true);
+  static_assert(SongInfo::kHeldVersions == 2);
+
+  EXPECT_FALSE(songs[0]->IsFullSongPlayable()) << "the oldest lets go of its audio";
+  EXPECT_NE(songs[0]->RawDataFullSong(), nullptr) << "but keeps its beat map";
+  EXPECT_GT(playing->samples(), 0) << "a voice still playing it keeps it";
+  EXPECT_TRUE(songs[1]->IsFullSongPlayable());
+  EXPECT_TRUE(songs[2]->IsFullSongPlayable());
+
+  // Played again, it loads again, and the one now oldest goes, its clip freed with nobody playing it.
+  const Outcome again = Load(songs[0]);
+  EXPECT_EQ(again.playable, true);
+  EXPECT_EQ(again.lines, (std::vector<std::string>{"Loading Audio", "Loading Audio Done!"}));
+  EXPECT_FALSE(songs[1]->IsFullSongPlayable());
+  EXPECT_TRUE(idle.expired());
+}
