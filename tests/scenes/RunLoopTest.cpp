@@ -37,6 +37,10 @@
 #include "ui/endgame/UIPause.h"
 #include "ui/endgame/UIRevive.h"
 #include "ui/home/UIHome.h"
+#include "ui/home/UIHomeTop.h"
+#include "ui/setting/UISetting.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/loading/UILoading.h"
 
 namespace {
@@ -212,6 +216,31 @@ TEST_F(RunLoopTest, TheBotsFingerStartsTheRunOnThePlayAreaAndACardOverTheRunKeep
   app.Step(1.0 / 60);
   EXPECT_FALSE(area->IsPressed(900)) << "the pause card takes the press; the run never hears of it";
   engine::Input::state().FingerUp(900, middle);
+}
+
+TEST_F(RunLoopTest, HomeFromThePauseCardLeavesAMenuThatAnswersTouches) {
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  PlayWith({});
+  ASSERT_TRUE(RunUntil([] { return Run()->TimePlaying() > 1; }));
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(OnTop<UIPause>());
+  LetClicksThrough();
+  VelBaseUIController::GetScreen<UIPause>()->OnHomeButtonClick();
+  ASSERT_TRUE(OnTop<UIHome>());
+  ASSERT_TRUE(RunUntil([] { return !SceneLoader::IsGameplayPresent(); }, 10));
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  LetClicksThrough();
+  // A click on the settings button opens the settings: no finger of the run is left down to hide it.
+  const auto* button = VelBaseUIController::GetScreen<UIHome>()->UIHomeTop()->SettingButton();
+  const glm::vec2 at = dynamic_cast<const engine::RectTransform&>(button->transform()).WorldRect().center();
+  EXPECT_TRUE(engine::Input::touches().empty());
+  engine::Input::state().MouseMove(at);
+  engine::Input::state().MouseButtonDown(0);
+  app.Step(1.0 / 60);
+  engine::Input::state().MouseButtonUp(0);
+  app.Step(1.0 / 60);
+  EXPECT_TRUE(OnTop<Ryzo::Scripts::UI::Setting::UISetting>());
 }
 
 }  // namespace

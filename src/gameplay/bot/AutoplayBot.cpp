@@ -80,6 +80,12 @@ void AutoplayBot::OnApplicationPause(bool paused) {
   ++_fingerId;
 }
 
+void AutoplayBot::OnDisable() {
+  if (_fingerDown) engine::Input::state().FingerUp(_fingerId++, FingerAt());
+  _fingerDown = false;
+  _fingerSettled = false;
+}
+
 void AutoplayBot::Update() {
   Main::HopController* controller = _controller.Get();
   if (!controller || !controller->HasMainData()) return;

@@ -47,6 +47,8 @@ class AutoplayBot : public engine::Component {
 
  protected:
   void Update() override;
+  // A bot that goes (its run unloaded) lifts its finger, or the screens would wait for it forever.
+  void OnDisable() override;
   void OnApplicationPause(bool paused) override;
 
  private:

@@ -95,8 +95,10 @@ void UIPause::Release() {
   if (!_holding) return;
   _holding = false;
   engine::Time::SetTimeScale(_timeScale);
-  for (const auto& steering : _steering)
-    if (steering) steering->SetEnabled(true);
+  // Leaving the run, its steering stays off until the run is gone: nothing may press on it meanwhile.
+  if (!_leavingRun)
+    for (const auto& steering : _steering)
+      if (steering) steering->SetEnabled(true);
   _steering.clear();
   auto* gameplay = engine::FindObjectOfType<Gameplay::Main::GameplayController>();
   auto* music = gameplay && gameplay->Controller() ? Music(gameplay->Controller().Get()) : nullptr;
