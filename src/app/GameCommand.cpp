@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Command.h"
+#include "app/AudioOffsetOption.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/GameWindow.h"
@@ -29,12 +30,14 @@ int Fail(const std::string& message, int status) {
 
 int RunGame(std::span<const std::string> args) {
   app::CommandLine line(args, {"window", "seed", "assets", "data-dir", "content-url", "drive", "trace", "bot",
-                               "safe-area", "services"});
+                               "safe-area", "audio-offset", "services"});
   const auto seedOption = line.Integer("seed");
   if (!line.Ok()) return Fail(line.Error() + " (see pulsehop game --help)", 2);
   if (!line.Positionals().empty()) return Fail("takes no positional arguments", 2);
   app::GameWindowOptions options;
   if (std::string error; !app::ReadWindowOptions(line, options, error)) return Fail(error, 2);
+  std::optional<int> audioOffset;
+  if (std::string error; !app::ReadAudioOffsetOption(line, audioOffset, error)) return Fail(error, 2);
   options.finishFrames = line.Has("stats");
   std::optional<BotMode> bot;
   if (const auto mode = line.Value("bot")) {
@@ -49,6 +52,7 @@ int RunGame(std::span<const std::string> args) {
   }
   std::string folderError;
   if (!app::UseRunFolders(line, app::Progress::Saved, folderError)) return Fail(folderError, 2);
+  app::ApplyAudioOffsetOption(audioOffset);
 
   const std::uint64_t seed = seedOption ? static_cast<std::uint64_t>(*seedOption) : engine::RandomGenerator::TimeSeed();
   Vel_Package::Random::Seed(seed);
@@ -81,7 +85,7 @@ int RunGame(std::span<const std::string> args) {
 PH_COMMAND(.name = "game", .summary = "start the game (the default)",
            .usage = std::string("usage: pulsehop [game] [--window WxH] [--fullscreen] [--no-vsync] [--safe-area L,T,R,B]\n"
                                 "                [--drive SCRIPT|-] [--trace FILE] [--bot MODE] [--services FILE]\n"
-                                "                [--content-url URL] [--seed N] [--assets DIR] [--data-dir DIR]\n\n"
+                                "                [--content-url URL] [--seed N] [--assets DIR] [--data-dir DIR] [--audio-offset MS]\n\n"
                                 "Starts the game: the splash, then the home screen with the songs by genre (the very\n"
                                 "first start goes straight into a run of the first song). Pick a song's row to hear it,\n"
                                 "Play to play it; drag left and right to land on the tiles. F11 switches fullscreen.\n"
@@ -89,6 +93,7 @@ PH_COMMAND(.name = "game", .summary = "start the game (the default)",
                                 "--services FILE scripts the stand-in adverts, consent form and analytics (JSON). --stats prints\n"
                                 "frame-time percentiles (the GPU's work included) and the slowest frames at the end.\n"
                                 "--content-url URL is where songs that are not built in are downloaded from\n"
-                                "(pulsehop serve; http://127.0.0.1:8737/ by default).\n\n") +
+                                "(pulsehop serve; http://127.0.0.1:8737/ by default). --audio-offset MS (-300 to 300) sets\n"
+                                "how late the player hears the music, as the settings screen does, and keeps it.\n\n") +
                     app::drive::DriveSession::kHelp,
            .run = RunGame);

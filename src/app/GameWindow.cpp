@@ -96,21 +96,24 @@ void GameWindow::SetFocus(bool focused) {
   if (focused == _focused) return;
   _focused = focused;
   engine::Debug::Log(focused ? "Window: focus back, the game resumes" : "Window: focus lost, the game pauses");
-  engine::Input::state().Clear();
   if (_audio) _audio->SetOutputPaused(!focused);
   _app->SetPaused(!focused);
 }
 
 void GameWindow::HandleEvents() {
   engine::InputState& input = engine::Input::state();
+  const double now = engine::Time::realtimeSinceStartupAsDouble();
+  const Uint32 ticks = SDL_GetTicks();
   for (const engine::PlatformEvent& event : _events->Poll()) {
     using engine::PlatformEventType;
+    // A press keeps the moment it happened, not the frame that took it in: timing screens need it.
+    const double at = now - static_cast<double>(static_cast<Uint32>(ticks - event.timestamp)) / 1000.0;
     switch (event.type) {
       case PlatformEventType::Quit: _closed = true; break;
       case PlatformEventType::FocusLost: SetFocus(false); break;
       case PlatformEventType::FocusGained: SetFocus(true); break;
       // Keys go to the game: Escape closes its top screen there, and quitting is the game's question.
-      case PlatformEventType::KeyDown: input.KeyDown(event.key); break;
+      case PlatformEventType::KeyDown: input.KeyDown(event.key, at); break;
       case PlatformEventType::KeyUp: input.KeyUp(event.key); break;
       case PlatformEventType::Wheel: input.MouseScroll(event.position); break;
       case PlatformEventType::FileDropped:
@@ -119,18 +122,18 @@ void GameWindow::HandleEvents() {
       case PlatformEventType::PointerDown:
       case PlatformEventType::PointerMove:
       case PlatformEventType::PointerUp: {
-        const glm::vec2 at = ToContent(event.position);
+        const glm::vec2 position = ToContent(event.position);
         const bool down = event.type == PlatformEventType::PointerDown;
         const bool up = event.type == PlatformEventType::PointerUp;
-        if (event.pointer < 0) {
-          input.MouseMove(at);
-          if (down) input.MouseButtonDown(event.button - 1);
+        if (!event.finger) {
+          input.MouseMove(position);
+          if (down) input.MouseButtonDown(event.button - 1, at);
           if (up) input.MouseButtonUp(event.button - 1);
         } else {
-          const int finger = static_cast<int>(event.pointer);
-          if (down) input.FingerDown(finger, at);
-          else if (up) input.FingerUp(finger, at);
-          else input.FingerMove(finger, at);
+          const std::int64_t finger = *event.finger;
+          if (down) input.FingerDown(finger, position, at);
+          else if (up) input.FingerUp(finger, position);
+          else input.FingerMove(finger, position);
         }
         break;
       }

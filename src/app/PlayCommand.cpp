@@ -11,6 +11,7 @@
 
 #include "achievement/AchievementManager.h"
 #include "app/Command.h"
+#include "app/AudioOffsetOption.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
 #include "app/GameWindow.h"
@@ -115,7 +116,7 @@ bool MakePlayable(app::GameWindow& window, const std::shared_ptr<SongInfo>& song
 int RunPlay(std::span<const std::string> args) {
   const Clock::time_point started = Clock::now();
   app::CommandLine line(args, {"song", "theme", "bot", "window", "screenshot", "at", "seed", "assets", "data-dir",
-                               "drive", "trace", "safe-area", "content-url"});
+                               "drive", "trace", "safe-area", "content-url", "audio-offset"});
   const auto theme = line.Integer("theme");
   const auto at = line.Number("at");
   const auto seedOption = line.Integer("seed");
@@ -130,6 +131,8 @@ int RunPlay(std::span<const std::string> args) {
   if (at && !screenshot) return Fail("--at goes with --screenshot FILE", 2);
   app::GameWindowOptions options;
   if (std::string error; !app::ReadWindowOptions(line, options, error)) return Fail(error, 2);
+  std::optional<int> audioOffset;
+  if (std::string error; !app::ReadAudioOffsetOption(line, audioOffset, error)) return Fail(error, 2);
   options.hidden = screenshot.has_value();
   options.sdlAudio = !screenshot;
   options.finishFrames = line.Has("stats");
@@ -144,6 +147,7 @@ int RunPlay(std::span<const std::string> args) {
 
   std::string folderError;
   if (!app::UseRunFolders(line, app::Progress::Saved, folderError)) return Fail(folderError, 2);
+  app::ApplyAudioOffsetOption(audioOffset);
 
   const std::uint64_t seed = seedOption ? static_cast<std::uint64_t>(*seedOption) : engine::RandomGenerator::TimeSeed();
   Vel_Package::Random::Seed(seed);
@@ -242,7 +246,7 @@ PH_COMMAND(.name = "play", .summary = "play one song in a window, started at onc
            .usage = std::string("usage: pulsehop play --song ID [--theme 1|2|3] [--autoplay | --bot perfect|sloppy|miss-at=N]\n"
                     "                     [--window WxH] [--fullscreen] [--no-vsync] [--screenshot FILE --at T] [--stats]\n"
                     "                     [--seed N] [--assets DIR] [--data-dir DIR] [--content-url URL]\n"
-                    "                     [--drive SCRIPT|-] [--trace FILE] [--safe-area L,T,R,B]\n\n"
+                    "                     [--drive SCRIPT|-] [--trace FILE] [--safe-area L,T,R,B] [--audio-offset MS]\n\n"
                     "Opens the window and starts a run of the song: drag left and right to land on the tiles.\n"
                     "F11 switches fullscreen, Escape quits. A summary line (score, judgements) is printed at\n"
                     "the end. --screenshot renders the frame at run time T (seconds) to a PNG and exits; it\n"
@@ -255,6 +259,7 @@ PH_COMMAND(.name = "play", .summary = "play one song in a window, started at onc
                     "progress line. Progress (best scores, coins, achievements) is kept in the data folder:\n"
                     "--data-dir DIR, else $XDG_DATA_HOME/pulsehop (~/.local/share/pulsehop). --assets DIR\n"
                     "lays a folder over the shipped data: its files win, the rest comes from the shipped ones.\n"
-                    "--bot puts the autoplay bot on every run the game starts.\n\n") +
+                    "--bot puts the autoplay bot on every run the game starts. --audio-offset MS (-300 to 300)\n"
+                    "sets how late the player hears the music, as the settings screen does, and keeps it.\n\n") +
                     app::drive::DriveSession::kHelp,
            .run = RunPlay);

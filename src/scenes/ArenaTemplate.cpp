@@ -91,8 +91,8 @@ engine::Template<Gameplay::Main::HopController> ArenaTemplate(Manager::MapType m
     hop.actionController = &Child<Gameplay::Actions::HopActionController>(root, "Timeline");
     hop.arenaPathController = &Child<Gameplay::Arena::ArenaPathController>(root, "Path");
     hop.audioPlayer = &Child<Gameplay::Audio::AudioPlayer>(root, "Music");
-    // No UI input dispatcher yet: the whole screen is the play area.
-    hop.swipeConsoleController = &Child<Gameplay::Console::SwipeConsoleController>(root, "Steering", false);
+    // Presses start steering on the run HUD's play area (the whole screen when there is no HUD).
+    hop.swipeConsoleController = &Child<Gameplay::Console::SwipeConsoleController>(root, "Steering");
     hop.idlePath = &SceneObject::Create("Idle Path", &root.transform()).transform();
     BuildTiles(map, hop, root);
     BuildDecors(map, hop, root);

@@ -35,13 +35,14 @@ void BuildMenuScene(engine::Scene&) {
   auto& endgame = BuildEndgameScreen(overlays, theme);
   auto& pause = BuildPauseScreen(overlays, theme);
   auto& setting = BuildSettingScreen(overlays, theme);
+  auto& calibration = BuildCalibrationScreen(overlays, theme);
   auto& rate = BuildRateScreen(overlays, theme);
   auto& quit = BuildQuitScreen(overlays, theme);
 
   auto& controller = canvas.gameObject().AddComponent<UI::UIController>();
   controller.eventSystem = engine::EventSystem::current();
   controller.uiScreens = {&home,    &achievement, &reward, &loading, &gameplay, &revive,
-                         &endgame, &pause,       &setting, &rate,   &quit};
+                         &endgame, &pause,       &setting, &calibration, &rate, &quit};
   controller.startingScreen = &home;
   canvas.gameObject().AddComponent<UI::Home::MenuKeys>().home = &home;
   // The very first start opens on the loading screen with the selected song, so the first run begins

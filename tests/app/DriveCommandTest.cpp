@@ -172,12 +172,16 @@ TEST_F(DriveCommandTest, RefusesABadScriptOrOptionBeforeTheWindowOpens) {
   };
   const fs::path bad = dir / "bad.txt";
   std::ofstream(bad) << "wait 1\njump 2\n";
+  const fs::path timedFirst = dir / "timed.txt";
+  std::ofstream(timedFirst) << "tap 10 10 0.5\n";
   const Case cases[] = {
       {{"--drive", dir / "missing.txt"}, "cannot read the drive script"},
       {{"--drive", bad}, "bad.txt, line 2: unknown command \"jump\""},
       {{"--trace", dir / "no" / "such" / "t.jsonl"}, "cannot write the trace"},
       {{"--safe-area", "0,88,0"}, "--safe-area is L,T,R,B"},
       {{"--safe-area", "0,-1,0,0"}, "--safe-area is L,T,R,B"},
+      {{"--audio-offset", "-301"}, "--audio-offset is a whole number of milliseconds from -300 to 300, not \"-301\""},
+      {{"--drive", timedFirst}, "timed.txt, line 1: a timed tap counts from the event an until matched"},
       {{"play", "--song", kSong, "--screenshot", "a.png", "--at", "1", "--drive", bad},
        "does not go with --screenshot"},
   };

@@ -94,7 +94,9 @@ TEST(DriveScriptTest, NamesTheLineAndTheFault) {
       {"wait nan", "line 1: \"nan\" is not a number of seconds"},
       {"until", "line 1: until takes at least 1 argument"},
       {"until run.end -3", "line 1: \"-3\" is not a number of seconds"},
-      {"tap 10", "line 1: tap takes 2 arguments"},
+      {"tap 10", "line 1: tap takes 2 or 3 arguments"},
+      {"tap 10 10 0.5", "line 1: a timed tap counts from the event an until matched"},
+      {"until calibration.click\ntap 10 10 soon", "line 2: \"soon\" is not a number of seconds"},
       {"tap 541 10", "line 1: \"541 10\" is not a point of the 540x960 picture"},
       {"tap 10 -1", "line 1: \"10 -1\" is not a point"},
       {"drag 0 0 10 10", "line 1: drag takes 5 arguments"},
@@ -110,6 +112,17 @@ TEST(DriveScriptTest, NamesTheLineAndTheFault) {
     EXPECT_FALSE(DriveScript::Parse(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
   }
+}
+
+TEST(DriveScriptTest, ATimedTapCountsFromTheEventTheLastUntilMatched) {
+  std::string error;
+  const auto script = DriveScript::Parse("until calibration.click\ntap 270 420 0.03\ntap 270 420", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->steps.size(), 3u);
+  EXPECT_TRUE(script->steps[1].timed);
+  EXPECT_DOUBLE_EQ(script->steps[1].seconds, 0.03);
+  EXPECT_EQ(script->steps[1].from, glm::vec2(270, 420));
+  EXPECT_FALSE(script->steps[2].timed);
 }
 
 TEST(DriveScriptTest, LoadsFromStandardInputOrAFile) {

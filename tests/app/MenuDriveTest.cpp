@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "audio/AudioManager.h"
+#include "audio/AudioOffset.h"
 #include "common/ProcessRun.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "manager/GamePref.h"
@@ -38,11 +41,13 @@ class MenuDriveTest : public ::testing::Test {
   }
   ~MenuDriveTest() override { fs::remove_all(dir); }
 
-  Outcome Game(const std::string& script) {
+  Outcome Game(const std::string& script, const std::vector<std::string>& options = {}) {
     const fs::path file = dir / "script.txt";
     std::ofstream(file) << script;
-    Outcome run = testing_process::RunPulsehop(
-        {"game", "--data-dir", dir / "data", "--drive", file, "--trace", dir / "trace.jsonl"});
+    std::vector<std::string> arguments = {"game", "--data-dir", dir / "data", "--drive", file, "--trace",
+                                          dir / "trace.jsonl"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    Outcome run = testing_process::RunPulsehop(arguments);
     if (run.err.find("no window") != std::string::npos) skipped = true;
     return run;
   }
@@ -146,6 +151,41 @@ TEST_F(MenuDriveTest, TheSettingsSwitchesAreKeptInTheStoreAcrossStarts) {
   EXPECT_EQ(stored(AudioManager::kBgSoundValueKey), 1 - music) << "a later start keeps the switch";
   EXPECT_EQ(stored(AudioManager::kVibrationValueKey), 1 - vibration);
   EXPECT_EQ(stored(AudioManager::kUxSoundValueKey), 0);
+}
+
+// Tapping along with the calibration's clicks, each press 30 ms after its click: Save keeps the
+// measured offset in place of the one the command line set; a later round that is cancelled leaves it.
+TEST_F(MenuDriveTest, TheCalibrationMeasuresTapsThirtyMillisecondsLateAndOnlySaveKeepsIt) {
+  auto round = [](double late) {
+    std::string steps = "press calibrateButton\nuntil screen.show UICalibration 5\n";
+    for (int tap = 0; tap < 16; ++tap) steps += "until calibration.click 3\ntap 270 420 " + std::to_string(late) + "\n";
+    return steps + "until calibration.result 3\nwait 0.6\n";
+  };
+  const Outcome run = Game(std::string(kHome) + "press settingButton\nuntil screen.show UISetting 5\nwait 0.6\n" +
+                               round(0.03) + "press saveButton\nuntil screen.show UISetting 5\nwait 0.6\n" +
+                               round(0.1) + "press cancelButton\nuntil screen.show UISetting 5\nquit\n",
+                           {"--audio-offset", "-20"});
+  SKIP_WITHOUT_WINDOW();
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<json> results = Trace("calibration.result");
+  const std::vector<json> taps = Trace("tap");
+  ASSERT_EQ(results.size(), 2u);
+  ASSERT_EQ(taps.size(), 32u);
+  // A busy machine may press late; the calibration must see the presses as they were.
+  auto expected = [&](std::size_t first, double late) {
+    std::vector<double> offsets;
+    for (std::size_t i = first + 4; i < first + 16; ++i) offsets.push_back(late * 1000 + taps[i]["late_ms"].get<double>());
+    std::ranges::sort(offsets);
+    return (offsets[5] + offsets[6]) / 2;
+  };
+  const int measured = results[0]["offset_ms"];
+  EXPECT_NEAR(measured, expected(0, 0.03), 3);
+  EXPECT_NEAR(results[1]["offset_ms"].get<int>(), expected(16, 0.1), 3);
+  if (expected(0, 0.03) < 31) {
+    EXPECT_NEAR(measured, 30, 3) << "presses on time";
+  }
+  EXPECT_EQ(engine::PlayerPrefs(dir / "data" / "prefs.sqlite").GetInt(Ryzo::Scripts::Audio::AudioOffset::kKey, 99),
+            measured);
 }
 
 }  // namespace

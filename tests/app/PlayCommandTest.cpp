@@ -75,6 +75,8 @@ TEST_F(PlayCommandTest, RefusesBadOptionsWithAPlainMessage) {
       {{"--song", "X", "--screenshot", "a.png", "--at", "-1"}, 2, "at least 0"},
       {{"--song", "X", "--window", "0x960"}, 2, "WIDTHxHEIGHT"},
       {{"--song", "X", "--bot", "wild"}, 2, "--bot is"},
+      {{"--song", "X", "--audio-offset", "301"}, 2, "--audio-offset is a whole number of milliseconds from -300 to 300"},
+      {{"--song", "X", "--audio-offset", "12.5"}, 2, "--audio-offset is a whole number"},
       {{"--song", "No Such Song", "--screenshot", "a.png", "--at", "1"}, 1, "no song \"No Such Song\" in the catalogue"},
   };
   for (const Case& c : cases) {

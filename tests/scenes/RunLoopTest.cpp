@@ -15,6 +15,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Screen.h"
+#include "gameplay/console/SteeringArea.h"
+#include "gameplay/console/SwipeConsoleController.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/TestFolder.h"
@@ -35,7 +39,6 @@
 #include "ui/home/UIHome.h"
 #include "ui/home/UIHomeTop.h"
 #include "ui/setting/UISetting.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/loading/UILoading.h"
@@ -194,6 +197,25 @@ TEST_F(RunLoopTest, LosingFocusPausesThePlayingRunAndResumeCountsInBeforeTheCloc
   EXPECT_NEAR(engine::Time::unscaledTime() - pressed, 3 * Run()->BeatDuration(), 0.05);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   ASSERT_TRUE(RunUntil([&] { return Run()->TimePlaying() > held + 1; }, 10)) << "the music did not go on";
+}
+
+TEST_F(RunLoopTest, TheBotsFingerStartsTheRunOnThePlayAreaAndACardOverTheRunKeepsItsPresses) {
+  using Ryzo::Scripts::Gameplay::Console::SteeringArea;
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  PlayWith({});
+  ASSERT_TRUE(RunUntil([] { return Run()->TimePlaying() > 1; })) << "the bot's press did not start the run";
+  const SteeringArea* area = SteeringArea::Active();
+  ASSERT_NE(area, nullptr) << "the run's screen has a play area";
+  EXPECT_TRUE(area->IsPressed()) << "the bot's finger is down on it, as a player's would be";
+
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(OnTop<UIPause>());
+  const glm::vec2 middle = glm::vec2(engine::Screen::size()) / 2.0f;
+  engine::Input::state().FingerDown(900, middle);
+  app.Step(1.0 / 60);
+  EXPECT_FALSE(area->IsPressed(900)) << "the pause card takes the press; the run never hears of it";
+  engine::Input::state().FingerUp(900, middle);
 }
 
 TEST_F(RunLoopTest, HomeFromThePauseCardLeavesAMenuThatAnswersTouches) {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -59,7 +60,8 @@ class LineParser {
       ok = ParseUntil(args, why);
     } else if (command == "tap") {
       _step.kind = StepKind::Tap;
-      ok = Arity(args, 2, 2, why) && Point(1, _step.from, why);
+      _step.timed = args == 3;
+      ok = Arity(args, 2, 3, why) && Point(1, _step.from, why) && (!_step.timed || Seconds(3, _step.seconds, why));
     } else if (command == "drag") {
       _step.kind = StepKind::Drag;
       ok = Arity(args, 5, 5, why) && Point(1, _step.from, why) && Point(3, _step.to, why) &&
@@ -93,9 +95,10 @@ class LineParser {
  private:
   bool Arity(std::size_t count, std::size_t least, std::size_t most, std::string& why) const {
     if (count >= least && count <= most) return true;
-    why = _tokens[0] +
-          (least == most ? " takes " + std::to_string(least) : " takes at least " + std::to_string(least)) +
-          (least == 1 ? " argument" : " arguments");
+    const std::string takes = least == most       ? std::to_string(least)
+                              : most == least + 1 ? std::to_string(least) + " or " + std::to_string(most)
+                                                  : "at least " + std::to_string(least);
+    why = _tokens[0] + " takes " + takes + (least == 1 && most != 2 ? " argument" : " arguments");
     return false;
   }
 
@@ -163,6 +166,10 @@ std::optional<DriveScript> DriveScript::Parse(std::string_view text, std::string
     auto step = LineParser(line, number).Parse(why);
     if (!step) {
       error = "line " + std::to_string(number) + ": " + why;
+      return std::nullopt;
+    }
+    if (step->timed && std::ranges::none_of(script.steps, [](const DriveStep& s) { return s.kind == StepKind::Until; })) {
+      error = "line " + std::to_string(number) + ": a timed tap counts from the event an until matched; no until comes before it";
       return std::nullopt;
     }
     script.steps.push_back(std::move(*step));

@@ -17,13 +17,14 @@ struct DriveStep {
   StepKind kind = StepKind::Wait;
   int line = 0;          // 1-based line of the script
   std::string text;      // the command as written, for failure lines
-  double seconds = 0;    // Wait: game seconds; Until: the timeout; Drag: the duration
+  double seconds = 0;    // Wait: game seconds; Until: the timeout; Drag: the duration; Tap: the delay (see timed)
   std::string event;     // Until: the trace event waited for
   std::string name;      // Until: the name it must carry (empty: any); Press: the element path; Key: SDL key
                          // name; Drop: the file dropped on the window; Shot, Dump: the file (empty for Dump: standard
                          // output); Expect: screen
   glm::vec2 from{0.0f};  // Tap, Drag: reference-frame point
   glm::vec2 to{0.0f};    // Drag: where the finger lifts
+  bool timed = false;    // Tap: pressed `seconds` after the moment of the event the last until matched
 };
 
 struct DriveScript {

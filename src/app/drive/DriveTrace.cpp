@@ -18,6 +18,7 @@
 #include "ui/endgame/UIPause.h"
 #include "ui/endgame/UIRevive.h"
 #include "ui/rate/UIRate.h"
+#include "ui/setting/UICalibration.h"
 #include "ui/achievement/AchieveDisplay.h"
 #include "ui/home/UIHomeBottom.h"
 #include "ui/loading/UILoading.h"
@@ -64,6 +65,7 @@ std::unique_ptr<DriveTrace> DriveTrace::Open(const std::optional<std::string>& f
 DriveTrace::~DriveTrace() { engine::SceneManager::RemoveSceneWatcher(_sceneWatcher); }
 
 double DriveTrace::Now() { return static_cast<double>(engine::Time::unscaledTime()); }
+double DriveTrace::RealNow() { return engine::Time::realtimeSinceStartupAsDouble(); }
 
 void DriveTrace::Watch() {
   const std::weak_ptr<DriveTrace*> self = _self;
@@ -128,6 +130,11 @@ void DriveTrace::Watch() {
   Ryzo::Scripts::UI::Rate::UIRate::Offered().AddListener([record] { record("rate.offer", json::object()); });
   Endgame::UIPause::Paused().AddListener([record] { record("pause", json::object()); });
   Endgame::UIPause::Resumed().AddListener([record] { record("resume", json::object()); });
+  namespace Setting = Ryzo::Scripts::UI::Setting;
+  Setting::UICalibration::Clicked().AddListener([record](double at) { record("calibration.click", {{"at", at}}); });
+  Setting::UICalibration::Measured().AddListener([record](int offset, int spread) {
+    record("calibration.result", {{"offset_ms", offset}, {"spread_ms", spread}});
+  });
   WatchMenu();
 }
 
@@ -166,8 +173,9 @@ void DriveTrace::OnScreen(std::string_view name, bool shown) {
 
 void DriveTrace::Record(std::string_view event, json fields) {
   const double t = Now();
-  TraceEvent kept{.t = t, .event = std::string(event)};
+  TraceEvent kept{.t = t, .event = std::string(event), .at = RealNow()};
   if (const auto name = fields.find("name"); name != fields.end() && name->is_string()) kept.name = *name;
+  if (const auto at = fields.find("at"); at != fields.end() && at->is_number()) kept.at = *at;
   _events.push_back(std::move(kept));
   if (!_file) return;
   nlohmann::ordered_json line = {{"t", std::round(t * 1000.0) / 1000.0}, {"event", event}};

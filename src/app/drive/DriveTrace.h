@@ -20,6 +20,7 @@ struct TraceEvent {
   double t = 0;       // game seconds since start
   std::string event;  // "screen.show"
   std::string name;   // its "name" field, empty without one
+  double at = 0;      // the moment it happened, real-clock seconds: its "at" field, else when recorded
 };
 
 class DriveTrace {
@@ -32,6 +33,8 @@ class DriveTrace {
 
   // The game clock the trace and the driver share: unscaled seconds of the frames run so far.
   static double Now();
+  // The real clock of moments (Time::realtimeSinceStartupAsDouble), which moves between frames too.
+  static double RealNow();
 
   void Record(std::string_view event, nlohmann::json fields = nlohmann::json::object());
   const std::vector<TraceEvent>& Events() const { return _events; }

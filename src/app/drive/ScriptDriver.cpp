@@ -1,9 +1,12 @@
 #include "app/drive/ScriptDriver.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/GameWindow.h"
 #include "app/drive/DriveTrace.h"
@@ -27,6 +30,9 @@ ScriptDriver::ScriptDriver(GameWindow& window, DriveScript script, DriveTrace& t
 double ScriptDriver::Elapsed() const { return DriveTrace::Now() - _stepStart; }
 
 bool ScriptDriver::AfterFrame() {
+  const double now = DriveTrace::RealNow();
+  if (_lastFrameEnd >= 0) _frameSeconds = now - _lastFrameEnd;
+  _lastFrameEnd = now;
   while (!_failed && _current < _script.steps.size()) {
     DriveStep& step = _script.steps[_current];
     if (_stepStart < 0) _stepStart = DriveTrace::Now();
@@ -58,6 +64,7 @@ ScriptDriver::Progress ScriptDriver::Run(DriveStep& step) {
     case StepKind::Press:
       if (_phase == 0) {
         if (step.kind == StepKind::Press && Press(step) == Progress::Failed) return Progress::Failed;
+        if (step.timed && TimedPress(step) == Progress::Running) return Progress::Running;
         _input.PointerDown(_point);
         _phase = 1;
         return Progress::Running;
@@ -92,6 +99,7 @@ ScriptDriver::Progress ScriptDriver::Until(const DriveStep& step) {
   for (std::size_t i = _cursor; i < events.size(); ++i) {
     if (events[i].event != step.event || (!step.name.empty() && events[i].name != step.name)) continue;
     _cursor = i + 1;
+    _matchedAt = events[i].at;
     return Progress::Done;
   }
   if (Elapsed() < step.seconds) return Progress::Running;
@@ -104,6 +112,23 @@ ScriptDriver::Progress ScriptDriver::Until(const DriveStep& step) {
       others += (others.empty() ? "" : ", ") + events[i].name;
   if (!others.empty()) why += "; " + step.event + " came for " + others;
   return Fail(step, why);
+}
+
+ScriptDriver::Progress ScriptDriver::TimedPress(const DriveStep& step) {
+  // The script is refused when no until comes before a timed tap.
+  const double moment = _matchedAt.value_or(0) + step.seconds;
+  // Close to it, wait here rather than for the next frame: that comes about a frame's time on, later
+  // than that on a busy machine.
+  const double ahead = moment - DriveTrace::RealNow();
+  if (ahead > std::max(0.05, 3 * _frameSeconds)) return Progress::Running;
+  // A sleep may overrun by several milliseconds on a busy machine: the last stretch spins.
+  constexpr double kSpinSeconds = 0.02;
+  if (ahead > kSpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(ahead - kSpinSeconds));
+  while (DriveTrace::RealNow() < moment) std::this_thread::yield();
+  // The moment it really went, which a busy machine may have made late.
+  const double pressed = DriveTrace::RealNow();
+  _trace.Record("tap", {{"at", pressed}, {"late_ms", std::round((pressed - moment) * 1e4) / 10}});
+  return Progress::Done;
 }
 
 ScriptDriver::Progress ScriptDriver::Drag(const DriveStep& step) {

@@ -154,8 +154,9 @@ void Application::SetPaused(bool paused) {
   detail::Runtime& runtime = *runtime_;
   if (runtime.paused == paused) return;
   runtime.paused = paused;
-  // Fingers down when the game lost the screen never come back up.
-  runtime.input.Clear();
+  // Fingers and buttons down when the game lost the screen never come back up: they end, canceled, in
+  // the first frame after the return, so whatever they steered or pressed lets go without a jump.
+  if (paused) runtime.input.CancelAll();
   detail::Lifecycle::SendPause(runtime, paused);
 }
 

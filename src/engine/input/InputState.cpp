@@ -5,21 +5,28 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
-void InputState::FingerDown(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerDown, fingerId, position}); }
-void InputState::FingerMove(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerMove, fingerId, position}); }
-void InputState::FingerUp(int fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerUp, fingerId, position}); }
-void InputState::FingerCancel(int fingerId) { queue_.push_back({Kind::FingerCancel, fingerId, {}}); }
+namespace {
+double Now() { return Time::realtimeSinceStartupAsDouble(); }
+}  // namespace
+
+void InputState::FingerDown(std::int64_t fingerId, glm::vec2 position, When at) {
+  queue_.push_back({.kind = Kind::FingerDown, .id = fingerId, .position = position, .time = at.value_or(Now())});
+}
+void InputState::FingerMove(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerMove, fingerId, position}); }
+void InputState::FingerUp(std::int64_t fingerId, glm::vec2 position) { queue_.push_back({Kind::FingerUp, fingerId, position}); }
+void InputState::FingerCancel(std::int64_t fingerId) { queue_.push_back({Kind::FingerCancel, fingerId, {}}); }
 void InputState::MouseMove(glm::vec2 position) { queue_.push_back({Kind::MouseMove, 0, position}); }
 
-void InputState::MouseButtonDown(int button) {
+void InputState::MouseButtonDown(int button, When at) {
   if (button < 0 || button >= kMouseButtons) {
     Debug::LogWarning("Mouse button out of range ignored.");
     return;
   }
-  queue_.push_back({Kind::MouseDown, button, {}});
+  queue_.push_back({.kind = Kind::MouseDown, .id = button, .position = {}, .time = at.value_or(Now())});
 }
 
 void InputState::MouseButtonUp(int button) {
@@ -27,17 +34,21 @@ void InputState::MouseButtonUp(int button) {
     Debug::LogWarning("Mouse button out of range ignored.");
     return;
   }
-  queue_.push_back({Kind::MouseUp, button, {}});
+  queue_.push_back({.kind = Kind::MouseUp, .id = button, .position = {}});
 }
 
 void InputState::MouseScroll(glm::vec2 notches) { queuedScroll_ += notches; }
-void InputState::KeyDown(int key) { queuedKeys_.emplace_back(key, true); }
-void InputState::KeyUp(int key) { queuedKeys_.emplace_back(key, false); }
+void InputState::KeyDown(int key, When at) { queuedKeys_.push_back({key, true, at.value_or(Now())}); }
+void InputState::KeyUp(int key) { queuedKeys_.push_back({key, false, 0}); }
 
 bool InputState::GetKey(int key) const { return std::ranges::find(keysHeld_, key) != keysHeld_.end(); }
-bool InputState::GetKeyDown(int key) const { return std::ranges::find(keysDown_, key) != keysDown_.end(); }
+bool InputState::GetKeyDown(int key) const { return std::ranges::find(keysDown_, key, &KeyEvent::key) != keysDown_.end(); }
+double InputState::KeyPressTime(int key) const {
+  const auto found = std::ranges::find(keysDown_, key, &KeyEvent::key);
+  return found == keysDown_.end() ? 0.0 : found->time;
+}
 
-Touch* InputState::FindTouch(int fingerId) {
+Touch* InputState::FindTouch(std::int64_t fingerId) {
   auto it = std::ranges::find(touches_, fingerId, &Touch::fingerId);
   return it == touches_.end() ? nullptr : &*it;
 }
@@ -56,26 +67,27 @@ void InputState::BeginFrame() {
   }
   std::ranges::fill(down_, false);
   std::ranges::fill(up_, false);
+  std::ranges::fill(canceled_, false);
   scroll_ = std::exchange(queuedScroll_, glm::vec2(0.0f));
   keysDown_.clear();
-  for (const auto& [key, down] : queuedKeys_) {
-    if (down) {
-      keysDown_.push_back(key);
-      if (!GetKey(key)) keysHeld_.push_back(key);
+  for (const KeyEvent& event : queuedKeys_) {
+    if (event.down) {
+      keysDown_.push_back(event);
+      if (!GetKey(event.key)) keysHeld_.push_back(event.key);
     } else {
-      std::erase(keysHeld_, key);
+      std::erase(keysHeld_, event.key);
     }
   }
   queuedKeys_.clear();
 
   // Once an event of a finger or button waits, its later events wait too, so their order holds.
   std::deque<Event> waiting;
-  std::vector<std::pair<bool, int>> blocked;  // (is mouse, id)
+  std::vector<std::pair<bool, std::int64_t>> blocked;  // (is mouse, id)
   while (!queue_.empty()) {
     Event event = queue_.front();
     queue_.pop_front();
     const bool isMouse = event.kind == Kind::MouseDown || event.kind == Kind::MouseUp;
-    const std::pair<bool, int> key{isMouse, event.id};
+    const std::pair<bool, std::int64_t> key{isMouse, event.id};
     const bool isBlocked = event.kind != Kind::MouseMove && std::ranges::find(blocked, key) != blocked.end();
     if (isBlocked || !Apply(event)) {
       waiting.push_back(event);
@@ -100,7 +112,8 @@ bool InputState::Apply(const Event& event) {
         if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
         return true;
       }
-      touches_.push_back({.fingerId = event.id, .position = event.position, .phase = TouchPhase::Began});
+      touches_.push_back(
+          {.fingerId = event.id, .position = event.position, .phase = TouchPhase::Began, .pressTime = event.time});
       return true;
     }
     case Kind::FingerMove: {
@@ -126,15 +139,29 @@ bool InputState::Apply(const Event& event) {
       if (held_[event.id]) return true;
       if (up_[event.id]) return false;
       held_[event.id] = down_[event.id] = true;
+      pressTime_[event.id] = event.time;
       return true;
     case Kind::MouseUp:
       if (!held_[event.id]) return true;
       if (down_[event.id]) return false;
       held_[event.id] = false;
       up_[event.id] = true;
+      canceled_[event.id] = event.canceled;
       return true;
   }
   return true;
+}
+
+void InputState::CancelAll() {
+  // What waits was meant for a screen the player no longer sees.
+  queue_.clear();
+  queuedKeys_.clear();
+  queuedScroll_ = glm::vec2(0.0f);
+  for (const Touch& touch : touches_)
+    if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) FingerCancel(touch.fingerId);
+  for (int button = 0; button < kMouseButtons; ++button)
+    if (held_[button]) queue_.push_back({.kind = Kind::MouseUp, .id = button, .position = {}, .canceled = true});
+  for (int key : keysHeld_) KeyUp(key);
 }
 
 void InputState::Clear() {
@@ -144,6 +171,7 @@ void InputState::Clear() {
   std::ranges::fill(held_, false);
   std::ranges::fill(down_, false);
   std::ranges::fill(up_, false);
+  std::ranges::fill(canceled_, false);
   scroll_ = queuedScroll_ = glm::vec2(0.0f);
   keysHeld_.clear();
   keysDown_.clear();
@@ -160,5 +188,11 @@ bool InputState::GetMouseButtonDown(int button) const {
   return button >= 0 && button < kMouseButtons && down_[button];
 }
 bool InputState::GetMouseButtonUp(int button) const { return button >= 0 && button < kMouseButtons && up_[button]; }
+double InputState::MouseButtonPressTime(int button) const {
+  return button >= 0 && button < kMouseButtons ? pressTime_[button] : 0.0;
+}
+bool InputState::IsMouseButtonCanceled(int button) const {
+  return button >= 0 && button < kMouseButtons && up_[button] && canceled_[button];
+}
 
 }  // namespace engine

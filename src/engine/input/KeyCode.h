@@ -5,6 +5,7 @@
 namespace engine::KeyCode {
 
 constexpr int Escape = SDLK_ESCAPE;
+constexpr int Space = SDLK_SPACE;
 constexpr int Return = SDLK_RETURN;
 constexpr int KeypadEnter = SDLK_KP_ENTER;
 constexpr int Up = SDLK_UP;

@@ -30,6 +30,7 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
   };
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    const std::size_t before = _events.size();
     switch (event.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:
@@ -103,13 +104,14 @@ const std::vector<PlatformEvent>& EventPump::Poll() {
                           : event.type == SDL_FINGERUP ? PlatformEventType::PointerUp
                                                        : PlatformEventType::PointerMove;
         _events.push_back({.type = type,
-                           .pointer = static_cast<std::int64_t>(event.tfinger.fingerId),
+                           .finger = static_cast<std::int64_t>(event.tfinger.fingerId),
                            .position = FromNormalized(event.tfinger.x, event.tfinger.y)});
         break;
       }
       default:
         break;
     }
+    for (std::size_t i = before; i < _events.size(); ++i) _events[i].timestamp = event.common.timestamp;
   }
   return _events;
 }

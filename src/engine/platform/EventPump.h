@@ -3,6 +3,7 @@
 // screen gets it for free; focus and background changes come out as FocusLost / FocusGained (the
 // application pauses music on them).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <glm/vec2.hpp>
 #include <vector>
@@ -29,11 +30,12 @@ struct PlatformEvent {
   PlatformEventType type;
   int key = 0;                // SDL keycode, for key events
   bool repeat = false;        // key events sent by holding a key
-  std::int64_t pointer = -1;  // -1 for the mouse, else the finger id
+  std::optional<std::int64_t> finger;  // the platform's finger id; none for the mouse
   int button = 0;             // mouse button (1 left, 2 middle, 3 right); 0 for fingers
   glm::vec2 position{0.0f};   // framebuffer pixels, origin bottom left, y up
   glm::ivec2 size{0};         // Resized: framebuffer pixels
   std::string path;           // FileDropped: the file or folder, as the desktop names it
+  std::uint32_t timestamp = 0;  // when it happened: milliseconds on SDL's clock (SDL_GetTicks)
 };
 
 class EventPump {

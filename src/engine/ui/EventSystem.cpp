@@ -124,10 +124,10 @@ void EventSystem::UpdateHover(glm::vec2 mouse) {
   hovered_ = top ? Ref<SceneObject>(top->gameObject()) : Ref<SceneObject>();
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+bool EventSystem::IsPointerOverGameObject(PointerId pointerId) const {
   if (auto found = pointers_.find(pointerId); found != pointers_.end())
     return RaycastTop(found->second.data.position) != nullptr;
-  if (pointerId < 0 && Application::Current()) return RaycastTop(glm::vec2(Input::mousePosition())) != nullptr;
+  if (pointerId.IsMouse() && Application::Current()) return RaycastTop(glm::vec2(Input::mousePosition())) != nullptr;
   return false;
 }
 
@@ -143,7 +143,7 @@ void EventSystem::OnDisable() {
 
 bool EventSystem::IsRouting() const { return current() == this && isActiveAndEnabled(); }
 
-void EventSystem::Step(int id, glm::vec2 position, PointerButton button, Phase phase) {
+void EventSystem::Step(PointerId id, glm::vec2 position, PointerButton button, Phase phase, double pressTime) {
   // The pointer is taken out of the table while its events run: a callback may switch this system off,
   // which releases and clears every pointer in the table.
   Pointer pointer;
@@ -155,7 +155,7 @@ void EventSystem::Step(int id, glm::vec2 position, PointerButton button, Phase p
   } else {
     return;
   }
-  if (phase == Phase::Down) Press(pointer, position);
+  if (phase == Phase::Down) Press(pointer, position, pressTime);
   else Move(pointer, position);
   if (phase == Phase::Up || phase == Phase::Cancel) {
     Release(pointer, phase == Phase::Up);
@@ -174,7 +174,7 @@ void EventSystem::Update() {
     const bool known = pointers_.contains(touch.fingerId);
     switch (touch.phase) {
       case TouchPhase::Began:
-        if (!known) Step(touch.fingerId, touch.position, PointerButton::Left, Phase::Down);
+        if (!known) Step(touch.fingerId, touch.position, PointerButton::Left, Phase::Down, touch.pressTime);
         break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary: Step(touch.fingerId, touch.position, PointerButton::Left, Phase::Move); break;
@@ -183,13 +183,14 @@ void EventSystem::Update() {
     }
   }
   // Fingers that vanished without an up (input cleared on pause) are dropped without a click.
-  std::vector<int> vanished;
+  std::vector<PointerId> vanished;
   for (const auto& entry : pointers_) {
-    const int id = entry.first;  // a named copy: clang 14 cannot capture a structured binding
-    const bool present = std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; });
-    if (id >= 0 && !present) vanished.push_back(id);
+    const PointerId id = entry.first;  // a named copy: clang 14 cannot capture a structured binding
+    const bool present =
+        std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return PointerId(t.fingerId) == id; });
+    if (!id.IsMouse() && !present) vanished.push_back(id);
   }
-  for (int id : vanished) {
+  for (PointerId id : vanished) {
     if (!IsRouting()) return;
     Step(id, pointers_.contains(id) ? pointers_.at(id).data.position : glm::vec2(0.0f), PointerButton::Left, Phase::Cancel);
   }
@@ -202,18 +203,21 @@ void EventSystem::Update() {
   UpdateHover(mouse);
   for (int button = 0; button < InputState::kMouseButtons; ++button) {
     if (!IsRouting()) return;
-    const int id = -1 - button;
+    const PointerId id = PointerId::Mouse(button);
     const auto which = static_cast<PointerButton>(button);
-    if (Input::GetMouseButtonDown(button) && !pointers_.contains(id)) Step(id, mouse, which, Phase::Down);
+    if (Input::GetMouseButtonDown(button) && !pointers_.contains(id))
+      Step(id, mouse, which, Phase::Down, Input::state().MouseButtonPressTime(button));
     else if (Input::GetMouseButton(button)) Step(id, mouse, which, Phase::Move);
-    else Step(id, mouse, which, Phase::Up);
+    // A release made by a focus loss is no click.
+    else Step(id, mouse, which, Input::state().IsMouseButtonCanceled(button) ? Phase::Cancel : Phase::Up);
   }
 }
 
-void EventSystem::Press(Pointer& pointer, glm::vec2 position) {
+void EventSystem::Press(Pointer& pointer, glm::vec2 position, double pressTime) {
   PointerEventData& data = pointer.data;
   data.position = position;
   data.pressPosition = position;
+  data.pressTime = pressTime;
   data.delta = {0.0f, 0.0f};
   data.dragging = false;
   SceneObject* target = ObjectUnder(position);
@@ -274,7 +278,7 @@ void EventSystem::Release(Pointer& pointer, bool allowClick) {
 
 void EventSystem::ReleaseAll() {
   // Moved out first: a callback may enable this system again and start new pointers.
-  std::map<int, Pointer> held;
+  std::map<PointerId, Pointer> held;
   held.swap(pointers_);
   for (auto& [id, pointer] : held) Release(pointer, false);
 }

@@ -35,8 +35,8 @@ class EventSystem : public Component {
   static std::vector<Graphic*> RaycastAll(glm::vec2 screenPoint);
   static Graphic* RaycastTop(glm::vec2 screenPoint);
 
-  // True when the pointer (a finger id, or -1 for the mouse) is over a raycast target.
-  bool IsPointerOverGameObject(int pointerId = -1) const;
+  // True when the pointer (the mouse by default) is over a raycast target.
+  bool IsPointerOverGameObject(PointerId pointerId = PointerId::Mouse()) const;
   // The object of the top-most raycast target under the mouse, or null (no mouse seen yet, a finger down,
   // routing off). Looked up again when the mouse moves.
   SceneObject* hovered() const { return hovered_.Get(); }
@@ -56,15 +56,15 @@ class EventSystem : public Component {
   enum class Phase { Down, Move, Up, Cancel };
   bool IsRouting() const;
   // One event of one pointer: press, move, lift (with a click if earned) or cancel.
-  void Step(int id, glm::vec2 position, PointerButton button, Phase phase);
-  void Press(Pointer& pointer, glm::vec2 position);
+  void Step(PointerId id, glm::vec2 position, PointerButton button, Phase phase, double pressTime = 0);
+  void Press(Pointer& pointer, glm::vec2 position, double pressTime);
   void Move(Pointer& pointer, glm::vec2 position);
   void Release(Pointer& pointer, bool allowClick);
   void ReleaseAll();
 
   void UpdateHover(glm::vec2 mouse);
 
-  std::map<int, Pointer> pointers_;
+  std::map<PointerId, Pointer> pointers_;
   Ref<SceneObject> hovered_;
   glm::vec2 lastMouse_{0.0f};
   bool mouseSeen_ = false;

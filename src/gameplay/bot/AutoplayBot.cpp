@@ -44,7 +44,6 @@ float AutoplayBot::Aim(float timePlaying) {
 
 void AutoplayBot::SteerTo(float target, float screenWidth, float scaleSpeed) {
   engine::InputState& input = engine::Input::state();
-  const float y = kScreenHeight / 2;
   const float pixelsPerLane = screenWidth / 2 / scaleSpeed;
   const float low = 1, high = screenWidth - 1;
   float wanted = _downX + (target - _targetAtDown) * pixelsPerLane;
@@ -54,9 +53,9 @@ void AutoplayBot::SteerTo(float target, float screenWidth, float scaleSpeed) {
       // The finger has run out of screen: a new one goes down at the opposite edge and takes over
       // where the target is, so the whole width is there for the rest of the drag.
       // The old finger lifts where it stands, so it adds nothing, whichever of the two is seen first.
-      input.FingerUp(_fingerId, {_fingerX, y});
+      input.FingerUp(_fingerId, FingerAt());
       _downX = _fingerX = wanted < low ? high : low;
-      input.FingerDown(++_fingerId, {_fingerX, y});
+      input.FingerDown(++_fingerId, FingerAt());
       _fingerEvents += 2;
       _targetAtDown = _commanded;
       _fingerSettled = false;
@@ -65,14 +64,16 @@ void AutoplayBot::SteerTo(float target, float screenWidth, float scaleSpeed) {
     wanted = std::clamp(wanted, low, high);
   }
   if (std::abs(wanted - _fingerX) < 0.01f) return;
-  input.FingerMove(_fingerId, {wanted, y});
-  ++_fingerEvents;
   _fingerX = wanted;
+  input.FingerMove(_fingerId, FingerAt());
+  ++_fingerEvents;
   _commanded = _targetAtDown + (wanted - _downX) / pixelsPerLane;
 }
 
+glm::vec2 AutoplayBot::FingerAt() const { return {_fingerX, static_cast<float>(engine::Screen::height()) / 2}; }
+
 void AutoplayBot::OnApplicationPause(bool paused) {
-  // The window lets go of every touch when it loses focus: a fresh finger goes down on return.
+  // The window cancels every touch when it loses focus: a fresh finger goes down on return.
   if (paused) return;
   _fingerDown = false;
   _fingerSettled = false;
@@ -80,7 +81,7 @@ void AutoplayBot::OnApplicationPause(bool paused) {
 }
 
 void AutoplayBot::OnDisable() {
-  if (_fingerDown) engine::Input::state().FingerUp(_fingerId++, {_fingerX, kScreenHeight / 2});
+  if (_fingerDown) engine::Input::state().FingerUp(_fingerId++, FingerAt());
   _fingerDown = false;
   _fingerSettled = false;
 }
@@ -93,7 +94,7 @@ void AutoplayBot::Update() {
   // touches; a fresh finger goes down when the steering listens again.
   Console::SwipeConsoleController* swipe = controller->SwipeConsoleController().Get();
   if (!swipe || !swipe->enabled() || controller->CurrentGameState() == Main::GameState::End) {
-    if (_fingerDown) engine::Input::state().FingerUp(_fingerId++, {_fingerX, kScreenHeight / 2});
+    if (_fingerDown) engine::Input::state().FingerUp(_fingerId++, FingerAt());
     _fingerDown = false;
     _fingerSettled = false;
     return;
@@ -119,7 +120,7 @@ void AutoplayBot::Update() {
     if (swipe->DelayFrame() > 0) return;
     _downX = _fingerX = width / 2;
     _targetAtDown = _commanded = std::isnan(swipe->ConsolePosition()) ? 0.0f : swipe->ConsolePosition();
-    engine::Input::state().FingerDown(_fingerId, {_fingerX, kScreenHeight / 2});
+    engine::Input::state().FingerDown(_fingerId, FingerAt());
     ++_fingerEvents;
     _fingerDown = true;
     return;
@@ -127,6 +128,14 @@ void AutoplayBot::Update() {
   if (!_fingerSettled) {
     // A move sent with the down could be folded into it; wait for the down to be seen first.
     _fingerSettled = true;
+    return;
+  }
+  if (!swipe->IsDragging()) {
+    // The press landed on something else (a screen still fading out over the run): lift and try again.
+    engine::Input::state().FingerUp(_fingerId++, FingerAt());
+    ++_fingerEvents;
+    _fingerDown = false;
+    _fingerSettled = false;
     return;
   }
   if (controller->CurrentGameState() != Main::GameState::Playing) return;

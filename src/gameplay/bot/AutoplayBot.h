@@ -1,6 +1,7 @@
 #pragma once
-// AutoplayBot: plays a run as a player's finger would. It puts a finger on the play area once the
-// steering input listens, then drags it so that the steering target sits on the next tile to be judged
+// AutoplayBot: plays a run as a player's finger would. It puts a finger on the middle of the screen, the
+// run's play area, once the steering input listens (the press goes through the UI input dispatcher like
+// a player's, so a card over the run takes it instead), then drags it so that the steering target sits on the next tile to be judged
 // (moving tiles included: a moving tile passes its laid-out position at its own time). Everything goes
 // through the engine's input, so the run cannot tell the bot from a player.
 //
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -35,7 +38,6 @@ struct BotMode {
 class AutoplayBot : public engine::Component {
  public:
   static constexpr float kSloppyError = 0.2f;  // lane units: past Great (0.137), inside Cool (0.274)
-  static constexpr float kScreenHeight = 1920;  // pixels; only the finger's x steers
 
   AutoplayBot(engine::Ref<Main::HopController> controller, BotMode mode, std::uint64_t seed);
 
@@ -54,6 +56,8 @@ class AutoplayBot : public engine::Component {
   float Aim(float timePlaying);
   // Drags (or hands over to a new finger) so the steering target becomes target.
   void SteerTo(float target, float screenWidth, float scaleSpeed);
+  // Where the finger is, pixels: halfway up the screen, where nothing of the HUD takes presses.
+  glm::vec2 FingerAt() const;
 
   engine::Ref<Main::HopController> _controller;
   BotMode _mode;
@@ -62,7 +66,7 @@ class AutoplayBot : public engine::Component {
   std::vector<float> _tileTimes;
   std::vector<float> _tileAims;
   std::size_t _next = 0;  // first tile not yet judged
-  int _fingerId = 0;
+  std::int64_t _fingerId = 0;
   bool _fingerDown = false;
   bool _fingerSettled = false;  // the down has been seen by the input; moves may follow
   float _fingerX = 0;            // pixels

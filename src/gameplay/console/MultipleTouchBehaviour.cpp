@@ -3,21 +3,16 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "toolkit/FuncGO.h"
+#include "gameplay/console/SteeringArea.h"
 
 namespace Ryzo::Scripts::Gameplay::Console {
 
-void MultipleTouchBehaviour::Awake() {
-  multipleTouchController = std::make_unique<MultipleTouchController>();
-  if (useEventTrigger) {
-    engine::Ref<MultipleTouchBehaviour> self(this);
-    Vel_Package::FuncGO::AddEventTrigger(transform(), engine::EventTriggerType::PointerDown, [self] {
-      if (self) ++self->_pointerCount;
-    });
-    Vel_Package::FuncGO::AddEventTrigger(transform(), engine::EventTriggerType::PointerUp, [self] {
-      if (self) --self->_pointerCount;
-    });
-  }
+void MultipleTouchBehaviour::Awake() { multipleTouchController = std::make_unique<MultipleTouchController>(); }
+
+bool MultipleTouchBehaviour::MayStart(engine::PointerId pointer) const {
+  if (!useEventTrigger) return true;
+  const SteeringArea* area = SteeringArea::Active();
+  return !area || area->IsPressed(pointer);
 }
 
 void MultipleTouchBehaviour::LateUpdate() {
@@ -27,21 +22,22 @@ void MultipleTouchBehaviour::LateUpdate() {
   }
   if (engine::Input::touchCount() > 0) {
     for (const engine::Touch& touch : engine::Input::touches()) {
-      if (useEventTrigger && touch.phase == engine::TouchPhase::Began && _pointerCount == 0) continue;
+      if (touch.phase == engine::TouchPhase::Began && !MayStart(touch.fingerId)) continue;
       multipleTouchController->TouchUpdate(touch);
     }
     return;
   }
+  const engine::PointerId mouseId = engine::PointerId::Mouse();
   const glm::vec3 mouse = engine::Input::mousePosition();
   const glm::vec2 position(mouse.x, mouse.y);
   const bool released = engine::Input::GetMouseButtonUp(0);
-  if (released) multipleTouchController->TouchEnd(-1, position);
-  if (engine::Input::GetMouseButtonDown(0) && (!useEventTrigger || _pointerCount > 0)) {
-    multipleTouchController->RegisterNewTouch(-1, position);
+  if (released) multipleTouchController->TouchEnd(mouseId, position);
+  if (engine::Input::GetMouseButtonDown(0) && MayStart(mouseId)) {
+    multipleTouchController->RegisterNewTouch(mouseId, position);
     _lastMousePosition = mouse;
   } else if (!released && engine::Input::GetMouseButton(0) &&
              (std::abs(mouse.x - _lastMousePosition.x) > 0.001f || std::abs(mouse.y - _lastMousePosition.y) > 0.001f)) {
-    multipleTouchController->Dragging(-1, position);
+    multipleTouchController->Dragging(mouseId, position);
   }
 }
 

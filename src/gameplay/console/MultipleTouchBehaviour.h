@@ -1,12 +1,14 @@
 #pragma once
 // Feeds a MultipleTouchController from the platform's touches every frame after all per-frame updates,
-// or from the mouse (as finger -1) when no finger is down. With useEventTrigger, a new finger counts only
-// while a pointer is down on this object's own screen element.
+// or from the mouse when no finger is down. With useEventTrigger, a new finger or mouse press counts only
+// when it went down on the run's play area (SteeringArea), so presses on cards and buttons over the run
+// never steer; without a play area on screen (no run HUD) every press counts.
 #include <memory>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/input/PointerId.h"
 #include "gameplay/console/MultipleTouchController.h"
 
 namespace Ryzo::Scripts::Gameplay::Console {
@@ -19,7 +21,6 @@ class MultipleTouchBehaviour : public engine::Component {
   int DelayFrame() const { return delayFrame; }
   void SetDelayFrame(int frames) { delayFrame = frames; }
   MultipleTouchController& Controller() const { return *multipleTouchController; }
-  int PointerCount() const { return _pointerCount; }
 
  protected:
   void Awake() override;
@@ -31,8 +32,10 @@ class MultipleTouchBehaviour : public engine::Component {
   std::unique_ptr<MultipleTouchController> multipleTouchController;
 
  private:
+  // A press that went down this frame may start steering.
+  bool MayStart(engine::PointerId pointer) const;
+
   glm::vec3 _lastMousePosition{0.0f};
-  int _pointerCount = 0;
 };
 
 }  // namespace Ryzo::Scripts::Gameplay::Console

@@ -6,12 +6,12 @@
 
 namespace Ryzo::Scripts::Gameplay::Console {
 
-std::shared_ptr<MultipleTouchController::Touch> MultipleTouchController::Find(int id) const {
+std::shared_ptr<MultipleTouchController::Touch> MultipleTouchController::Find(engine::PointerId id) const {
   auto at = std::find_if(touches.begin(), touches.end(), [id](const auto& touch) { return touch->fingerID == id; });
   return at == touches.end() ? nullptr : *at;
 }
 
-void MultipleTouchController::RegisterNewTouch(int id, glm::vec2 screenPosition) {
+void MultipleTouchController::RegisterNewTouch(engine::PointerId id, glm::vec2 screenPosition) {
   PH_ASSERT(registerNewTouch, "registerNewTouch must be set before the first finger arrives");
   if (Find(id)) TouchEnd(id, screenPosition);
   auto touch = std::make_shared<Touch>();
@@ -26,14 +26,14 @@ void MultipleTouchController::RegisterNewTouch(int id, glm::vec2 screenPosition)
   }
 }
 
-void MultipleTouchController::Dragging(int id, glm::vec2 screenPosition) {
+void MultipleTouchController::Dragging(engine::PointerId id, glm::vec2 screenPosition) {
   std::shared_ptr<Touch> touch = Find(id);
   if (!touch) return;
   if (!touch->freezing && touch->onDragging) touch->onDragging(screenPosition);
   touch->lastPosition = screenPosition;
 }
 
-void MultipleTouchController::TouchEnd(int id, glm::vec2 screenPosition) {
+void MultipleTouchController::TouchEnd(engine::PointerId id, glm::vec2 screenPosition) {
   std::shared_ptr<Touch> touch = Find(id);
   if (!touch) return;
   std::erase(touches, touch);
@@ -41,7 +41,7 @@ void MultipleTouchController::TouchEnd(int id, glm::vec2 screenPosition) {
   touch->lastPosition = screenPosition;
 }
 
-void MultipleTouchController::TouchUpdate(engine::TouchPhase phase, int fingerID, glm::vec2 screenPosition) {
+void MultipleTouchController::TouchUpdate(engine::TouchPhase phase, engine::PointerId fingerID, glm::vec2 screenPosition) {
   switch (phase) {
     case engine::TouchPhase::Began: RegisterNewTouch(fingerID, screenPosition); break;
     case engine::TouchPhase::Moved: Dragging(fingerID, screenPosition); break;

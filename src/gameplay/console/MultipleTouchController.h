@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/input/PointerId.h"
 #include "engine/input/Touch.h"
 
 namespace Ryzo::Scripts::Gameplay::Console {
@@ -16,7 +17,7 @@ class MultipleTouchController {
   using PositionCallback = std::function<void(glm::vec2)>;  // screen pixels
 
   struct Touch {
-    int fingerID = 0;  // the mouse uses -1
+    engine::PointerId fingerID;  // a finger by its platform id, or the mouse
     bool freezing = false;  // a frozen touch reports no drags
     PositionCallback onTouchStart;
     PositionCallback onDragging;
@@ -29,17 +30,17 @@ class MultipleTouchController {
 
   const std::vector<std::shared_ptr<Touch>>& Touches() const { return touches; }
 
-  void RegisterNewTouch(int id, glm::vec2 screenPosition);
-  void Dragging(int id, glm::vec2 screenPosition);
-  void TouchEnd(int id, glm::vec2 screenPosition);
-  void TouchUpdate(engine::TouchPhase phase, int fingerID, glm::vec2 screenPosition);
+  void RegisterNewTouch(engine::PointerId id, glm::vec2 screenPosition);
+  void Dragging(engine::PointerId id, glm::vec2 screenPosition);
+  void TouchEnd(engine::PointerId id, glm::vec2 screenPosition);
+  void TouchUpdate(engine::TouchPhase phase, engine::PointerId fingerID, glm::vec2 screenPosition);
   void TouchUpdate(const engine::Touch& touch);
   // Ends every live finger at its last position.
   void ReleaseAllTouch();
 
  private:
   // Shared so a callback that ends its own touch never leaves the caller holding freed memory.
-  std::shared_ptr<Touch> Find(int id) const;
+  std::shared_ptr<Touch> Find(engine::PointerId id) const;
 
   std::vector<std::shared_ptr<Touch>> touches;
 };

@@ -17,6 +17,7 @@
 #include "gameplay/arena/tile/ArenaTileGenerator.h"
 #include "gameplay/arena/tile/TileHop.h"
 #include "audio/AudioManager.h"
+#include "audio/AudioOffset.h"
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/console/SwipeConsoleController.h"
@@ -86,6 +87,7 @@ bool HopController::Init(std::shared_ptr<const Levels::OnsetRawData> onsetRawDat
   _mainData->InitFromRawData();
 
   _beatDuration = _rawData->BeatDuration();
+  _audioOffset = Scripts::Audio::AudioOffset::Seconds();
   _timePlaying = _seekTime;
   if (audioPlayer) audioPlayer->SetTime(_seekTime + _rawData->AudioStartTime());
   if (const auto& songRange = _mainData->DataSongRange()) SetVolume(*songRange);
@@ -303,7 +305,8 @@ void HopController::GameRevive() {
 }
 
 void HopController::Update() {
-  if (audioPlayer && _rawData) _timePlaying = audioPlayer->AudioTime() - _rawData->AudioStartTime();
+  // The player hears the music _audioOffset late; judging and drawing follow what is heard.
+  if (audioPlayer && _rawData) _timePlaying = audioPlayer->AudioTime() - _rawData->AudioStartTime() - _audioOffset;
   if (_currentGameState == GameState::Ready) _timeDelayTouch += engine::Time::deltaTime();
 }
 

@@ -164,6 +164,7 @@ class HopController : public engine::Component {
   float _timePlaying = 0;
   float _seekTime = 0;
   float _beatDuration = 0;
+  float _audioOffset = 0;  // seconds, the player's audio offset as it stood when the run began
   bool _isHighlightActive = false;
   float _timeDelayTouch = 0;
   Levels::HopConfigFields _configFields;

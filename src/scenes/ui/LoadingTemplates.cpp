@@ -1,5 +1,6 @@
 #include "scenes/ui/LoadingTemplates.h"
 
+#include "gameplay/console/SteeringArea.h"
 #include "scenes/ui/UIKit.h"
 #include "toolkit/tween/VelTweenPosition.h"
 
@@ -52,6 +53,10 @@ UI::Endgame::UIGameplay& BuildGameplayScreen(engine::Transform& canvas, int them
   const kit::Palette& palette = kit::PaletteOf(theme);
   engine::RectTransform& root = kit::Fill(canvas, "UIGameplay");
   auto& screen = root.gameObject().AddComponent<UI::Endgame::UIGameplay>();
+  // Under everything else on the run's screen, and invisible: the presses that start steering.
+  engine::RectTransform& playArea = kit::Fill(root, "Play Area");
+  kit::Panel(playArea, engine::Color::Clear(), 0);
+  playArea.gameObject().AddComponent<Gameplay::Console::SteeringArea>();
   engine::Text& score = kit::Label(kit::Box(root, "scoreText", kTop, {0, -150}, {900, 160}), "0", 130,
                                    palette.text, TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   kit::Readable(score);  // over the brightest skies too

@@ -176,17 +176,47 @@ UI::Setting::UISetting& BuildSettingScreen(engine::Transform& canvas, int theme)
   RectTransform& root = kit::Fill(canvas, "UISetting");
   // A veil over the screen below: it dims it and takes its presses.
   kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
-  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {880, 900});
+  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {880, 1040});
   kit::Panel(panel, Opaque(palette.panel), 56);
   kit::Label(kit::Box(panel, "Title", kTop, {0, -110}, {700, 110}), "Settings", 80, palette.text,
              TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   auto& screen = root.gameObject().AddComponent<UI::Setting::UISetting>();
-  screen.musicButton = &Switch(panel, "musicButton", "Music", 180, palette);
-  screen.soundButton = &Switch(panel, "soundButton", "Sound effects", 50, palette);
-  screen.vibrationButton = &Switch(panel, "vibrationButton", "Vibration", -80, palette);
+  screen.musicButton = &Switch(panel, "musicButton", "Music", 250, palette);
+  screen.soundButton = &Switch(panel, "soundButton", "Sound effects", 120, palette);
+  screen.vibrationButton = &Switch(panel, "vibrationButton", "Vibration", -10, palette);
+  // The audio offset: its value, and the way to measure it.
+  kit::Label(kit::Box(panel, "audioOffset Label", kLeft, {280, -140}, {440, 90}), "Audio offset", 54, palette.text,
+             TextAnchor::MiddleLeft);
+  screen.audioOffsetText = &kit::Label(kit::Box(panel, "audioOffsetText", kLeft, {470, -140}, {160, 90}), "0 ms", 46,
+                                       palette.textDim, TextAnchor::MiddleRight);
+  screen.calibrateButton =
+      &kit::TextButton(panel, "calibrateButton", "Tune", kRight, {-170, -140}, {180, 90}, palette);
   screen.privacyButton =
-      &kit::TextButton(panel, "privacyButton", "Privacy choices", kCentre, {0, -230}, {520, 96}, palette);
-  screen.backButton = &kit::TextButton(panel, "backButton", "Back", kCentre, {0, -360}, {360, 104}, palette);
+      &kit::TextButton(panel, "privacyButton", "Privacy choices", kCentre, {0, -290}, {520, 96}, palette);
+  screen.backButton = &kit::TextButton(panel, "backButton", "Back", kCentre, {0, -420}, {360, 104}, palette);
+  kit::FadeInOut(screen, 0.2f);
+  return screen;
+}
+
+UI::Setting::UICalibration& BuildCalibrationScreen(engine::Transform& canvas, int theme) {
+  const kit::Palette& palette = kit::PaletteOf(theme);
+  RectTransform& root = kit::Fill(canvas, "UICalibration");
+  kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
+  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {940, 1400});
+  kit::Panel(panel, Opaque(palette.panel), 56);
+  kit::Label(kit::Box(panel, "Title", kTop, {0, -110}, {800, 110}), "Audio timing", 80, palette.text,
+             TextAnchor::MiddleCenter, engine::FontStyle::Bold);
+  auto& screen = root.gameObject().AddComponent<UI::Setting::UICalibration>();
+  screen.promptText = &kit::Label(kit::Box(panel, "promptText", kTop, {0, -260}, {840, 150}), "", 50, palette.text);
+  // The pad takes the taps; its words let presses through to it.
+  RectTransform& pad = kit::Box(panel, "tapPad", kCentre, {0, 110}, {760, 480});
+  kit::Panel(pad, palette.backgroundBottom, 60);
+  kit::Label(kit::Fill(pad, "Label"), "Tap here\nor press Space", 60, palette.textDim, TextAnchor::MiddleCenter,
+             engine::FontStyle::Bold);
+  screen.tapPad = &pad.gameObject();
+  screen.resultText = &kit::Label(kit::Box(panel, "resultText", kCentre, {0, -290}, {840, 200}), "", 46, palette.text);
+  screen.cancelButton = &kit::TextButton(panel, "cancelButton", "Cancel", kCentre, {-200, -560}, {340, 110}, palette);
+  screen.saveButton = &kit::TextButton(panel, "saveButton", "Save", kCentre, {200, -560}, {340, 110}, palette);
   kit::FadeInOut(screen, 0.2f);
   return screen;
 }

@@ -8,6 +8,7 @@
 #include "ui/home/UIHomeBottom.h"
 #include "ui/home/UIQuit.h"
 #include "ui/reward/UIReward.h"
+#include "ui/setting/UICalibration.h"
 #include "ui/setting/UISetting.h"
 
 namespace Ryzo::Scripts::UI::Home {
@@ -33,6 +34,8 @@ void MenuKeys::OnEscape() {
     VelBaseUIController::PushScreen<UIQuit>(true, false);
   } else if (auto* quit = OnTop<UIQuit>()) {
     quit->OnStayButtonClick();
+  } else if (auto* calibration = OnTop<Setting::UICalibration>()) {
+    calibration->OnCancelButtonClick();
   } else if (auto* setting = OnTop<Setting::UISetting>()) {
     setting->OnBackButtonClick();
   } else if (auto* achievement = OnTop<Achievement::UIAchievement>()) {

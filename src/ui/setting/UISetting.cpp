@@ -1,9 +1,11 @@
 #include "ui/setting/UISetting.h"
 
 #include "audio/AudioManager.h"
+#include "audio/AudioOffset.h"
 #include "engine/core/SceneObject.h"
 #include "services/ConsentPlatform.h"
 #include "toolkit/ui/VelBaseUIController.h"
+#include "ui/setting/UICalibration.h"
 
 namespace Ryzo::Scripts::UI::Setting {
 
@@ -20,9 +22,12 @@ void UISetting::Initialize() {
   if (vibrationButton) vibrationButton->AddListenerToButton([this] { OnVibrationButtonClick(); });
   if (backButton) backButton->onClick.AddListener(*this, [this] { OnBackButtonClick(); });
   if (privacyButton) privacyButton->onClick.AddListener(*this, [this] { OnCornfirmAds(); });
+  if (calibrateButton) calibrateButton->onClick.AddListener(*this, [this] { OnCalibrateButtonClick(); });
 }
 
 void UISetting::Show() {
+  // Shown again when the calibration closes, which may have changed it.
+  if (audioOffsetText) audioOffsetText->SetText(Audio::AudioOffset::Text(Audio::AudioOffset::Milliseconds()));
   CheckShowTemplate();
   ShowTemplate();
 }
@@ -55,6 +60,10 @@ void UISetting::OnBackButtonClick() {
 }
 
 void UISetting::OnCornfirmAds() { LoadAndShowCmpFlow(); }
+
+void UISetting::OnCalibrateButtonClick() {
+  if (CanClick()) Vel_Package::VelBaseUIController::PushScreen<UICalibration>(true, true);
+}
 
 void UISetting::LoadAndShowCmpFlow() {
   if (auto* consent = engine::FindObjectOfType<Services::ConsentPlatform>())

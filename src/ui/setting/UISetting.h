@@ -1,8 +1,9 @@
 #pragma once
-// UISetting: the settings overlay: sound effects, music and vibration switches, the privacy choices of
-// the consent form, and back.
+// UISetting: the settings overlay: sound effects, music and vibration switches, the audio offset with
+// the way to its calibration screen, the privacy choices of the consent form, and back.
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "toolkit/ui/VelBaseUI.h"
 #include "ui/setting/ButtonSetting.h"
 
@@ -15,6 +16,8 @@ class UISetting : public Vel_Package::VelBaseUI {
   engine::Ref<ButtonSetting> vibrationButton;
   engine::Ref<engine::Button> backButton;
   engine::Ref<engine::Button> privacyButton;  // the consent form's choices again
+  engine::Ref<engine::Text> audioOffsetText;  // the audio offset setting, "+30 ms"
+  engine::Ref<engine::Button> calibrateButton;  // opens UICalibration
 
   void Initialize() override;
   void Show() override;
@@ -25,6 +28,7 @@ class UISetting : public Vel_Package::VelBaseUI {
   void OnVibrationButtonClick();
   void OnBackButtonClick();
   void OnCornfirmAds();
+  void OnCalibrateButtonClick();
   void LoadAndShowCmpFlow();
 };
 

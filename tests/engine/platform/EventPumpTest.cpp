@@ -61,7 +61,7 @@ TEST_F(EventPumpTest, FocusLossAndItsReturnComeOutOnceEachHoweverManyWaysTheyArr
   }
 }
 
-TEST_F(EventPumpTest, TheMouseIsPointerMinusOneAndTouchCopiesOfItAreDropped) {
+TEST_F(EventPumpTest, TheMouseHasNoFingerIdAndTouchCopiesOfItAreDropped) {
   Mouse(SDL_MOUSEBUTTONDOWN, 270, 700);
   Mouse(SDL_MOUSEMOTION, 200, 700);
   Mouse(SDL_MOUSEMOTION, 210, 700, SDL_TOUCH_MOUSEID);  // SDL's mouse copy of a finger
@@ -74,10 +74,29 @@ TEST_F(EventPumpTest, TheMouseIsPointerMinusOneAndTouchCopiesOfItAreDropped) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(events[i].type, types[i]);
-    EXPECT_EQ(events[i].pointer, -1);
+    EXPECT_FALSE(events[i].finger);
     EXPECT_FLOAT_EQ(events[i].position.x, xs[i]);
   }
   EXPECT_EQ(events[0].button, 1);
+}
+
+TEST_F(EventPumpTest, FingersKeepTheirWholeIdAndEveryEventItsMoment) {
+  constexpr SDL_FingerID kIds[] = {(SDL_FingerID{1} << 40) + 7, 7, -1};
+  for (const SDL_FingerID id : kIds) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.fingerId = id;
+    SDL_PushEvent(&event);
+  }
+  const Uint32 pushed = SDL_GetTicks();
+  const std::vector<PlatformEvent> events = pump.Poll();
+  ASSERT_EQ(events.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events[i].type, PlatformEventType::PointerDown);
+    EXPECT_EQ(events[i].finger, std::optional<std::int64_t>(kIds[i]));
+    EXPECT_LE(pushed - events[i].timestamp, 1u) << "the moment SDL stamped it with";
+  }
 }
 
 }  // namespace

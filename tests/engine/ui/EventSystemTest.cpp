@@ -165,7 +165,7 @@ TEST_F(EventSystemTest, TriggersGetDownUpAndClickWithTheFingerAndPosition) {
   for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick}) {
     EventTrigger::Entry entry{.eventID = type};
     entry.callback.push_back([&seen, type](const PointerEventData& data) {
-      seen.push_back(std::to_string(static_cast<int>(type)) + "@" + std::to_string(data.pointerId));
+      seen.push_back(std::to_string(static_cast<int>(type)) + "@" + std::to_string(data.pointerId.finger));
     });
     trigger.triggers.push_back(entry);
   }
@@ -175,12 +175,59 @@ TEST_F(EventSystemTest, TriggersGetDownUpAndClickWithTheFingerAndPosition) {
   EXPECT_FALSE(trigger.Handles(EventTriggerType::Drag));
 }
 
+TEST_F(EventSystemTest, APressTheFocusLossEndsIsNoClick) {
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse" : "finger");
+    Counted& button = MakeButton(mouse ? "mouse button" : "finger button", {0, 0});
+    if (mouse) {
+      Input::state().MouseMove(Screen({0, 0}));
+      Input::state().MouseButtonDown(0);
+    } else {
+      Input::state().FingerDown(4, Screen({0, 0}));
+    }
+    Frame();
+    app.SetPaused(true);
+    app.SetPaused(false);
+    Frames(2);
+    EXPECT_EQ(button.clicks, 0);
+    EXPECT_EQ(events->activePointerCount(), 0);
+    Tap(Screen({0, 0}));  // the next press clicks as ever
+    EXPECT_EQ(button.clicks, 1);
+    button.button->gameObject().SetActive(false);
+  }
+}
+
+TEST_F(EventSystemTest, AFingerTheMouseIdWouldFitIsAPointerOfItsOwn) {
+  UIImage& left = ImageAt("left", {-300, 0}, {200, 200});
+  UIImage& right = ImageAt("right", {300, 0}, {200, 200});
+  std::vector<std::string> seen;
+  for (UIImage* pad : {&left, &right}) {
+    auto& trigger = pad->gameObject().AddComponent<EventTrigger>();
+    for (auto type : {EventTriggerType::PointerDown, EventTriggerType::PointerUp}) {
+      EventTrigger::Entry entry{.eventID = type};
+      entry.callback.push_back([&seen, type, pad](const PointerEventData& data) {
+        seen.push_back(pad->gameObject().name() + (type == EventTriggerType::PointerDown ? " down " : " up ") +
+                       (data.pointerId.IsMouse() ? "mouse" : std::to_string(data.pointerId.finger)));
+      });
+      trigger.triggers.push_back(entry);
+    }
+  }
+  Input::state().MouseMove(Screen({-300, 0}));
+  Input::state().MouseButtonDown(0);
+  Frame();
+  Input::state().FingerDown(-1, Screen({300, 0}));  // the finger takes over routing from the mouse
+  Frame();
+  Input::state().FingerUp(-1, Screen({300, 0}));
+  Frame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"left down mouse", "right down -1", "right up -1"}));
+}
+
 TEST_F(EventSystemTest, TheMouseClicksWhenNoFingerIsDown) {
   Counted& button = MakeButton("button", {0, 0});
   Input::state().MouseMove(Screen({0, 0}));
   Input::state().MouseButtonDown(0);
   Frame();
-  EXPECT_TRUE(events->IsPointerOverGameObject(-1));
+  EXPECT_TRUE(events->IsPointerOverGameObject());
   Input::state().MouseButtonUp(0);
   Frame();
   EXPECT_EQ(button.clicks, 1);

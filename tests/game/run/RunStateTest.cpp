@@ -6,7 +6,9 @@
 #include <sstream>
 #include <vector>
 
+#include "audio/AudioOffset.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "gameplay/actions/HopActionController.h"
@@ -149,6 +151,28 @@ TEST_F(StartGateTest, FingerDownAtOnceStartsPlayWhenTheHalfSecondHasPassed) {
   // This frame's music, although the controller updates before the player: not a frame behind it.
   EXPECT_FLOAT_EQ(hop.TimePlaying(), player.AudioTime() - 0.5f);
 }
+
+// The player's audio offset, milliseconds: the run's clock is what the player hears, the music's
+// position less the offset, from the first frame on.
+class AudioOffsetTest : public StartGateTest, public ::testing::WithParamInterface<int> {
+ protected:
+  AudioOffsetTest() { Ryzo::Scripts::Audio::AudioOffset::SetMilliseconds(GetParam()); }
+  ~AudioOffsetTest() override { engine::PlayerPrefs::Shared().DeleteKey(Ryzo::Scripts::Audio::AudioOffset::kKey); }
+};
+
+TEST_P(AudioOffsetTest, TheRunClockIsTheHeardPositionLessTheOffset) {
+  Ready();
+  const float offset = static_cast<float>(GetParam()) / 1000;
+  Frames(1);
+  EXPECT_FLOAT_EQ(hop.TimePlaying(), player.AudioTime() - 0.5f - offset) << "already while ready";
+  Frames(2);
+  engine::Input::state().FingerDown(0, {500, 10});
+  Frames(60);
+  ASSERT_EQ(hop.CurrentGameState(), GameState::Playing);
+  EXPECT_FLOAT_EQ(hop.TimePlaying(), player.AudioTime() - 0.5f - offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, AudioOffsetTest, ::testing::Values(-300, -40, 0, 120, 300));
 
 TEST_F(StartGateTest, BeatMapThatFailsTheCheckIsRefusedAndNoRunStarts) {
   player.Initialize(Silence(8));

@@ -5,15 +5,21 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
-#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "gameplay/console/SteeringArea.h"
 #include "gameplay/console/SwipeConsoleController.h"
 #include "game/run/RunFixture.h"
 
 namespace runtest {
 namespace {
 
+using Ryzo::Scripts::Gameplay::Console::SteeringArea;
 using Ryzo::Scripts::Gameplay::Console::SwipeConsoleController;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -126,7 +132,7 @@ TEST_F(SteeringTest, DisablingEndsEveryFingerAtItsLastPosition) {
 }
 
 // Through the platform's touches: the first frames are ignored, and with the event trigger on, a finger
-// that went down outside the element is ignored for its whole life.
+// that went down outside the run's play area is ignored for its whole life.
 class PlatformFeedTest : public RunFixture {
  protected:
   SwipeConsoleController& Make(bool useEventTrigger) {
@@ -151,23 +157,108 @@ TEST_F(PlatformFeedTest, TheFirstTwoFramesIgnoreInput) {
   EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.3f);
 }
 
-TEST_F(PlatformFeedTest, WithTheTriggerOnlyFingersDownOnTheElementSteer) {
+// The run's play area under a card that covers the right half of a 1000-pixel-wide screen: only presses
+// the dispatcher hands to the area start steering, each for its whole life.
+class PlayAreaTest : public PlatformFeedTest {
+ protected:
+  PlayAreaTest() {
+    engine::RectTransform& canvasRect = engine::CreateUIObject("Canvas");
+    canvasRect.gameObject().AddComponent<engine::Canvas>();
+    engine::SceneObject::Create("EventSystem").AddComponent<engine::EventSystem>();
+    engine::RectTransform& area = engine::CreateUIObject("Play Area", &canvasRect);
+    area.SetAnchors({0, 0}, {1, 1});
+    area.SetSizeDelta({0, 0});
+    area.gameObject().AddComponent<engine::UIImage>().color = engine::Color::Clear();
+    area.gameObject().AddComponent<SteeringArea>();
+    card = &engine::CreateUIObject("Card", &canvasRect);
+    card->SetAnchors({0.5f, 0}, {1, 1});
+    card->SetSizeDelta({0, 0});
+    card->gameObject().AddComponent<engine::UIImage>();
+  }
+  engine::RectTransform* card = nullptr;
+};
+
+TEST_F(PlayAreaTest, OnlyPressesOnThePlayAreaSteerAndForTheirWholeLife) {
   auto& swipe = Make(true);
   app.Step(kFrame);
   app.Step(kFrame);
-  input().FingerDown(0, {500, 10});  // outside: no pointer down on the element
+  input().FingerDown(0, {700, 10});  // on the card
   app.Step(kFrame);
-  auto* trigger = swipe.gameObject().GetComponent<engine::EventTrigger>();
-  ASSERT_NE(trigger, nullptr);
-  trigger->OnPointerDown({.pointerId = 1});
-  input().FingerMove(0, {700, 10});  // still ignored for its whole life
+  input().FingerMove(0, {300, 10});  // over the area now, still the card's press
   app.Step(kFrame);
   EXPECT_TRUE(std::isnan(swipe.ConsolePosition()));
-  input().FingerDown(1, {500, 10});
+  input().FingerDown(1, {300, 10});  // on the area, while the card's finger stays down
   app.Step(kFrame);
-  input().FingerMove(1, {550, 10});
+  input().FingerMove(1, {350, 10});
   app.Step(kFrame);
   EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.15f);
+  input().FingerMove(0, {100, 10});  // the card's finger never steers
+  app.Step(kFrame);
+  EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.15f);
+}
+
+TEST_F(PlayAreaTest, TheMouseSteersOnlyFromThePlayArea) {
+  auto& swipe = Make(true);
+  app.Step(kFrame);
+  app.Step(kFrame);
+  input().MouseMove({700, 10});
+  input().MouseButtonDown(0);
+  app.Step(kFrame);
+  input().MouseMove({300, 10});
+  app.Step(kFrame);
+  input().MouseButtonUp(0);
+  app.Step(kFrame);
+  EXPECT_TRUE(std::isnan(swipe.ConsolePosition()));
+  input().MouseButtonDown(0);
+  app.Step(kFrame);
+  input().MouseMove({400, 10});
+  app.Step(kFrame);
+  EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.3f);
+}
+
+TEST_F(PlatformFeedTest, WithoutAPlayAreaOnScreenEveryPressSteers) {
+  auto& swipe = Make(true);  // no run HUD: tools and headless runs
+  app.Step(kFrame);
+  app.Step(kFrame);
+  input().FingerDown(5, {700, 10});
+  app.Step(kFrame);
+  input().FingerMove(5, {750, 10});
+  app.Step(kFrame);
+  EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.15f);
+}
+
+TEST_F(PlatformFeedTest, LosingFocusMidDragNeverMakesTheNextPressJump) {
+  for (const bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse ? "mouse" : "finger");
+    auto& swipe = Make(false);
+    app.Step(kFrame);
+    app.Step(kFrame);
+    auto down = [&](float x) {
+      if (mouse) {
+        input().MouseMove({x, 10});
+        input().MouseButtonDown(0);
+      } else {
+        input().FingerDown(3, {x, 10});
+      }
+    };
+    auto move = [&](float x) { mouse ? input().MouseMove({x, 10}) : input().FingerMove(3, {x, 10}); };
+    down(500);
+    app.Step(kFrame);
+    move(550);  // +0.15
+    app.Step(kFrame);
+    app.SetPaused(true);  // held while the window loses focus; the release never comes
+    app.SetPaused(false);
+    app.Step(kFrame);
+    down(900);  // far from where the last press stood
+    app.Step(kFrame);
+    move(950);  // +0.15 more, and no jump of 350 pixels
+    app.Step(kFrame);
+    EXPECT_FLOAT_EQ(swipe.ConsolePosition(), 0.3f);
+    if (mouse) input().MouseButtonUp(0);
+    else input().FingerUp(3, {950, 10});
+    app.Step(kFrame);
+    engine::DestroyImmediate(swipe.gameObject());
+  }
 }
 
 TEST_F(PlatformFeedTest, TheMouseStandsInWhenNoFingerIsDown) {

@@ -20,6 +20,9 @@
 #include "ui/home/UIHomeTop.h"
 #include "ui/home/UIQuit.h"
 #include "ui/loading/UILoading.h"
+#include "audio/AudioOffset.h"
+#include "engine/core/Time.h"
+#include "ui/setting/UICalibration.h"
 #include "ui/setting/UISetting.h"
 
 namespace menutest {
@@ -267,6 +270,49 @@ TEST_F(HomeScreenTest, EscapeClosesTheTopScreenAndOnTheHomeScreenAsksBeforeQuitt
   escape();
   Tap(*VelBaseUIController::GetScreen<Ryzo::Scripts::UI::Home::UIQuit>()->quitButton);
   EXPECT_TRUE(app->quitRequested());
+}
+
+// Space taps along, each 40 ms after its click on the simulated clock; Escape leaves the round unsaved.
+TEST_F(HomeScreenTest, TheCalibrationTakesSpaceTapsAndEscapeLeavesTheOffsetAlone) {
+  using Ryzo::Scripts::Audio::AudioOffset;
+  using Ryzo::Scripts::UI::Setting::UICalibration;
+  using Ryzo::Scripts::UI::Setting::UISetting;
+  AudioOffset::SetMilliseconds(-20);
+  std::vector<double> clicks;
+  std::vector<std::pair<int, int>> measured;
+  auto* calibration = VelBaseUIController::GetScreen<UICalibration>();
+  // Heard while the screen lives, which is this test's menu.
+  UICalibration::Clicked().AddListener(*calibration, [&](double at) { clicks.push_back(at); });
+  UICalibration::Measured().AddListener(*calibration,
+                                        [&](int offset, int spread) { measured.emplace_back(offset, spread); });
+  Tap(*Home().UIHomeTop()->settingButton);
+  Seconds(0.7);
+  auto* setting = VelBaseUIController::GetScreen<UISetting>();
+  EXPECT_EQ(setting->audioOffsetText->text(), "-20 ms");
+  Tap(*setting->calibrateButton);
+  Seconds(0.7);
+  ASSERT_TRUE(VelBaseUIController::IsScreenInTopStack<UICalibration>());
+  EXPECT_FALSE(calibration->saveButton->interactable());
+  for (int tap = 0; tap < 16; ++tap) {
+    const std::size_t known = clicks.size();
+    ASSERT_TRUE(RunUntil([&] { return clicks.size() > known; }, 2)) << "no click";
+    const double at = clicks.back() + 0.04;
+    ASSERT_TRUE(RunUntil([&] { return engine::Time::realtimeSinceStartupAsDouble() >= at; }, 2));
+    engine::Input::state().KeyDown(engine::KeyCode::Space, at);
+    app->Step(kFrame);
+    engine::Input::state().KeyUp(engine::KeyCode::Space);
+  }
+  ASSERT_TRUE(RunUntil([&] { return !measured.empty(); }, 2));
+  EXPECT_EQ(measured.front(), std::make_pair(40, 0));
+  EXPECT_TRUE(calibration->saveButton->interactable());
+  EXPECT_NE(calibration->resultText->text().find("40 ms late"), std::string::npos) << calibration->resultText->text();
+  engine::Input::state().KeyDown(engine::KeyCode::Escape);
+  app->Step(kFrame);
+  engine::Input::state().KeyUp(engine::KeyCode::Escape);
+  Seconds(0.7);
+  EXPECT_TRUE(VelBaseUIController::IsScreenInTopStack<UISetting>());
+  EXPECT_EQ(AudioOffset::Milliseconds(), -20);
+  EXPECT_EQ(setting->audioOffsetText->text(), "-20 ms");
 }
 
 }  // namespace
