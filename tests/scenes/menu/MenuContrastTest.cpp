@@ -67,10 +67,9 @@ float Difference(const Color& a, const Color& b) {
 class MenuContrastTest : public MenuTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    if (!MenuWindow() || !(device = engine::GlesDevice::Create())) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+    if (!MenuWindow() || !Device()) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
     if (!engine::Text::DefaultFont()) GTEST_SKIP() << "DejaVu Sans is not installed";
-    renderer = std::make_unique<engine::Renderer>(*device);
-    engine::Renderer::SetCurrent(renderer.get());  // the screens' pictures are made for it as they are built
+    engine::Renderer::SetCurrent(&TheRenderer());  // the screens' pictures are made for it as they are built
     const glm::ivec2 size = MenuWindow()->DrawableSize();
     engine::Screen::SetSize(size.x, size.y);
     // The menu is drawn in the theme drawn at start-up: a seed whose first draw is the theme wanted.
@@ -88,16 +87,23 @@ class MenuContrastTest : public MenuTest, public ::testing::WithParamInterface<i
     engine::SceneManager::RemoveSceneWatcher(watch);
     ASSERT_EQ(builtIn, GetParam()) << "the menu was built in another theme";
   }
-  void TearDown() override {
-    renderer.reset();
-    device.reset();
+  // One device and renderer for the process, as in the game: the screens keep the pictures they made
+  // for a renderer, and a later one at the same address would be handed a dead one's textures.
+  // Kept, like the window, to the end of the process.
+  static engine::GlesDevice* Device() {
+    static engine::GlesDevice* device = engine::GlesDevice::Create().release();
+    return device;
+  }
+  static engine::Renderer& TheRenderer() {
+    static auto* renderer = new engine::Renderer(*Device());
+    return *renderer;
   }
 
   engine::Image Draw() {
-    renderer->BeginFrame(MenuWindow()->DrawableSize());
-    engine::Canvas::DrawAll(*renderer);
-    renderer->EndFrame();
-    return device->ReadPixels();
+    TheRenderer().BeginFrame(MenuWindow()->DrawableSize());
+    engine::Canvas::DrawAll(TheRenderer());
+    TheRenderer().EndFrame();
+    return Device()->ReadPixels();
   }
 
   // Every label of the screen top, on the frame as it stands (no frame is stepped between the
@@ -144,8 +150,6 @@ class MenuContrastTest : public MenuTest, public ::testing::WithParamInterface<i
     return problems.str();
   }
 
-  std::unique_ptr<engine::GlesDevice> device;
-  std::unique_ptr<engine::Renderer> renderer;
 };
 
 TEST_P(MenuContrastTest, EveryLabelOfEveryMenuScreenReadsAgainstWhatLiesBehindIt) {
