@@ -116,6 +116,9 @@ void AudioStream::Work() {
       atEnd = position >= length && !current.loop;
       if (position >= length && current.loop) seekFile(0);
       Publish(current.serial, head_.load(std::memory_order_relaxed));
+      // A reader waiting for this seek frees the ring's old audio once it sees where the new one begins;
+      // with the ring full nothing else would wake it.
+      Notify();
       continue;
     }
 
@@ -142,11 +145,15 @@ void AudioStream::Work() {
       else
         atEnd = true;
     }
-    {
-      std::lock_guard lock(mutex_);  // orders this against a waiter between its check and its sleep
-    }
-    wake_.notify_all();
+    Notify();
   }
+}
+
+void AudioStream::Notify() {
+  {
+    std::lock_guard lock(mutex_);  // orders this against a waiter between its check and its sleep
+  }
+  wake_.notify_all();
 }
 
 }  // namespace engine

@@ -61,6 +61,8 @@ class AudioStream {
     bool loop = false;
   };
   void Work();
+  // Wakes whoever waits on the stream (a reader for audio, the decoder for room or a request).
+  void Notify();
   void Publish(std::uint32_t serial, std::int64_t position);
 
   std::shared_ptr<const AudioClip> clip_;  // keeps the encoded file
