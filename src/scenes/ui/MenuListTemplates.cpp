@@ -175,9 +175,7 @@ UI::Setting::UISetting& BuildSettingScreen(engine::Transform& canvas, int theme)
   const kit::Palette& palette = kit::PaletteOf(theme);
   RectTransform& root = kit::Fill(canvas, "UISetting");
   // A veil over the screen below: it dims it and takes its presses.
-  kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
-  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {880, 1040});
-  kit::Panel(panel, Opaque(palette.panel), 56);
+  RectTransform& panel = kit::VeiledCard(root, "Panel", {0, 0}, {880, 1040}, Opaque(palette.panel));
   kit::Label(kit::Box(panel, "Title", kTop, {0, -110}, {700, 110}), "Settings", 80, palette.text,
              TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   auto& screen = root.gameObject().AddComponent<UI::Setting::UISetting>();
@@ -201,9 +199,7 @@ UI::Setting::UISetting& BuildSettingScreen(engine::Transform& canvas, int theme)
 UI::Setting::UICalibration& BuildCalibrationScreen(engine::Transform& canvas, int theme) {
   const kit::Palette& palette = kit::PaletteOf(theme);
   RectTransform& root = kit::Fill(canvas, "UICalibration");
-  kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
-  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {940, 1400});
-  kit::Panel(panel, Opaque(palette.panel), 56);
+  RectTransform& panel = kit::VeiledCard(root, "Panel", {0, 0}, {940, 1400}, Opaque(palette.panel));
   kit::Label(kit::Box(panel, "Title", kTop, {0, -110}, {800, 110}), "Audio timing", 80, palette.text,
              TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   auto& screen = root.gameObject().AddComponent<UI::Setting::UICalibration>();
@@ -224,9 +220,7 @@ UI::Setting::UICalibration& BuildCalibrationScreen(engine::Transform& canvas, in
 UI::Home::UIQuit& BuildQuitScreen(engine::Transform& canvas, int theme) {
   const kit::Palette& palette = kit::PaletteOf(theme);
   RectTransform& root = kit::Fill(canvas, "UIQuit");
-  kit::Panel(kit::Fill(root, "Veil"), Color{0, 0, 0, 0.6f}, 0);
-  RectTransform& panel = kit::Box(root, "Panel", kCentre, {0, 0}, {820, 480});
-  kit::Panel(panel, Opaque(palette.panel), 56);
+  RectTransform& panel = kit::VeiledCard(root, "Panel", {0, 0}, {820, 480}, Opaque(palette.panel));
   kit::Label(kit::Box(panel, "Title", kTop, {0, -130}, {700, 110}), "Quit pulsehop?", 72, palette.text,
              TextAnchor::MiddleCenter, engine::FontStyle::Bold);
   auto& screen = root.gameObject().AddComponent<UI::Home::UIQuit>();

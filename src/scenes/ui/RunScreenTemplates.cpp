@@ -24,16 +24,7 @@ namespace Endgame = UI::Endgame;
 using namespace kit::Anchors;
 constexpr Color kGold{1.0f, 0.8f, 0.25f, 1.0f};
 constexpr Color kDimStar{1.0f, 1.0f, 1.0f, 0.18f};
-constexpr Color kVeil{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr vec2 kSongCard{960, 210};  // layout units
-
-// A veil over everything below that dims it and takes its presses, with a card in the middle.
-RectTransform& VeiledCard(RectTransform& root, vec2 position, vec2 size, const kit::Palette& palette) {
-  kit::Panel(kit::Fill(root, "Veil"), kVeil, 0);
-  RectTransform& card = kit::Box(root, "Card", kCentre, position, size);
-  kit::Panel(card, palette.panel, 56);
-  return card;
-}
 
 // A button in the card's own colours, for the quieter choice beside the accent one.
 engine::Button& QuietButton(engine::Transform& parent, const std::string& name, const std::string& words, vec2 anchor,
@@ -127,7 +118,7 @@ engine::Template<Endgame::SongEndgame> SongCard(const char* kind, Color band, co
 Endgame::UIRevive& BuildReviveScreen(engine::Transform& canvas, int theme) {
   const kit::Palette& palette = kit::PaletteOf(theme);
   RectTransform& root = kit::Fill(canvas, "UIRevive");
-  RectTransform& card = VeiledCard(root, {0, 40}, {900, 1120}, palette);
+  RectTransform& card = kit::VeiledCard(root, "Card", {0, 40}, {900, 1120}, palette.panel);
   auto& screen = root.gameObject().AddComponent<Endgame::UIRevive>();
   Heading(card, "Title", "Keep going?", kTop, {0, -120}, 86, palette.text);
 
@@ -238,7 +229,7 @@ Endgame::UIEndgame& BuildEndgameScreen(engine::Transform& canvas, int theme) {
 UI::Rate::UIRate& BuildRateScreen(engine::Transform& canvas, int theme) {
   const kit::Palette& palette = kit::PaletteOf(theme);
   RectTransform& root = kit::Fill(canvas, "UIRate");
-  RectTransform& card = VeiledCard(root, {0, 0}, {860, 760}, palette);
+  RectTransform& card = kit::VeiledCard(root, "Card", {0, 0}, {860, 760}, palette.panel);
   auto& screen = root.gameObject().AddComponent<UI::Rate::UIRate>();
   for (int i = 0; i < 5; ++i)
     kit::ShapeImage(card, "Star " + std::to_string(i + 1), kit::Shape::Star, kTop, {-240.0f + 120.0f * i, -130}, 100,
@@ -253,7 +244,7 @@ UI::Rate::UIRate& BuildRateScreen(engine::Transform& canvas, int theme) {
 Endgame::UIPause& BuildPauseScreen(engine::Transform& canvas, int theme) {
   const kit::Palette& palette = kit::PaletteOf(theme);
   RectTransform& root = kit::Fill(canvas, "UIPause");
-  RectTransform& card = VeiledCard(root, {0, 0}, {820, 760}, palette);
+  RectTransform& card = kit::VeiledCard(root, "Card", {0, 0}, {820, 760}, palette.panel);
   auto& screen = root.gameObject().AddComponent<Endgame::UIPause>();
   screen.countText = &Heading(card, "countText", "Paused", kTop, {0, -170}, 120, palette.text);
   RectTransform& choices = kit::Box(card, "choices", kCentre, {0, -110}, {800, 420});

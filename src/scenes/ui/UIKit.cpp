@@ -128,6 +128,14 @@ engine::UIImage& Panel(engine::RectTransform& rect, engine::Color color, float r
   return image;
 }
 
+engine::RectTransform& VeiledCard(engine::RectTransform& root, const std::string& name, glm::vec2 position,
+                                  glm::vec2 size, engine::Color card) {
+  Panel(Fill(root, "Veil"), {0.0f, 0.0f, 0.0f, 0.62f}, 0);
+  engine::RectTransform& rect = Box(root, name, Anchors::kCentre, position, size);
+  Panel(rect, card, 56);
+  return rect;
+}
+
 engine::UIImage& Gradient(engine::RectTransform& rect, engine::Color bottom, engine::Color top) {
   auto& image = rect.gameObject().AddComponent<engine::UIImage>();
   if (engine::Renderer* renderer = engine::Renderer::Current())

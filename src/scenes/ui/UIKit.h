@@ -51,6 +51,10 @@ engine::RectTransform& Box(engine::Transform& parent, const std::string& name, g
 engine::RectTransform& Fill(engine::Transform& parent, const std::string& name);
 // A rounded panel image (sliced) or, with radius 0, a plain one.
 engine::UIImage& Panel(engine::RectTransform& rect, engine::Color color, float radius = 36.0f);
+// A veil over everything below a card's screen root, dimming it and taking its presses, and the card on it
+// (named name, centred at position) in colour card.
+engine::RectTransform& VeiledCard(engine::RectTransform& root, const std::string& name, glm::vec2 position,
+                                  glm::vec2 size, engine::Color card);
 // A vertical gradient over the whole rectangle.
 engine::UIImage& Gradient(engine::RectTransform& rect, engine::Color bottom, engine::Color top);
 engine::Text& Label(engine::RectTransform& rect, const std::string& words, float fontSize, engine::Color color,
