@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -61,13 +60,16 @@ std::u32string DecodeUtf8(std::string_view utf8) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, int bakePixels) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) {
     Debug::LogError("Font file not found: " + path);
     return nullptr;
   }
+  // Read at its exact size: the face keeps these bytes for as long as the font lives.
   auto face = std::make_unique<Face>();
-  face->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  face->bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg())));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(face->bytes.data()), static_cast<std::streamsize>(face->bytes.size()));
   const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
   if (face->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
     Debug::LogError("Not a TrueType font: " + path);
@@ -87,8 +89,7 @@ Font::Font(std::unique_ptr<Face> face, int bakePixels)
       _bakePixels(bakePixels),
       _bakeScale(stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(bakePixels))),
       _unitScale(stbtt_ScaleForMappingEmToPixels(&_face->info, 1.0f)),
-      // White everywhere so filtering only ever blends alpha.
-      _atlas(kAtlasSize, kAtlasSize, Color{1.0f, 1.0f, 1.0f, 0.0f}),
+      _atlas(kAtlasSize, kAtlasSize),
       _packer(kAtlasSize, kAtlasSize, kAtlasPadding),
       _id(NextId()) {
   // Printable ASCII is baked now: a glyph first met mid-run (a new digit of a counter) would re-upload
@@ -129,12 +130,9 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
       if (!_atlasFull) Debug::LogWarning("Glyph atlas full; further glyphs are not drawn.");
       _atlasFull = true;
     } else {
-      std::vector<unsigned char> coverage(static_cast<std::size_t>(width) * height);
-      stbtt_MakeGlyphBitmap(&_face->info, coverage.data(), width, height, width, _bakeScale, _bakeScale, index);
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-          _atlas.At(corner->x + x, corner->y + y) =
-              0x00ffffffu | (static_cast<std::uint32_t>(coverage[static_cast<std::size_t>(y) * width + x]) << 24);
+      // Rendered straight into its place: the atlas's rows are its stride.
+      stbtt_MakeGlyphBitmap(&_face->info, &_atlas.At(corner->x, corner->y), width, height, kAtlasSize, _bakeScale,
+                            _bakeScale, index);
       const float toUnit = 1.0f / static_cast<float>(_bakePixels);
       // The bitmap box has y down from the baseline; layouts have y up.
       glyph.offsetMin = {static_cast<float>(x0) * toUnit, static_cast<float>(-y1) * toUnit};

@@ -1,6 +1,6 @@
 #pragma once
 // A TrueType font (through stb_truetype) with its glyph atlas and text layout. Glyphs are baked on first
-// use at one pixel size into a white-with-alpha atlas and scaled to the size asked for, so text draws
+// use at one pixel size into a coverage atlas (drawn as white with that alpha) and scaled to the size asked for, so text draws
 // with the ordinary sprite shader and batches with other quads.
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/AlphaImage.h"
 #include "engine/render/RectPacker.h"
 #include "engine/render/Texture.h"
 
@@ -62,7 +62,7 @@ class Font {
 
   // The glyph atlas picture; AtlasVersion changes whenever glyphs were added to it. The Renderer keeps
   // the atlas texture on its device, so a font holds no device resources of its own.
-  const Image& Atlas() const { return _atlas; }
+  const AlphaImage& Atlas() const { return _atlas; }
   std::uint64_t AtlasVersion() const { return _atlasVersion; }
   // Unique for the process, never reused, so a cache keyed by it cannot mistake a new font for a dead one.
   std::uint64_t Id() const { return _id; }
@@ -85,7 +85,7 @@ class Font {
   int _bakePixels;
   float _bakeScale;  // font units -> baked pixels
   float _unitScale;  // font units -> size 1
-  Image _atlas;
+  AlphaImage _atlas;
   RectPacker _packer;
   bool _atlasFull = false;
   std::unordered_map<char32_t, Glyph> _glyphs;

@@ -10,6 +10,15 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// Texels as bytes: channels a texel (4 for RGBA, 1 for coverage), rows packed.
+struct TexelView {
+  const unsigned char* bytes;
+  int width;
+  int height;
+  int channels;
+};
+
 namespace {
 
 // Samples per pixel of the anti-aliased target on a GPU.
@@ -87,45 +96,52 @@ Image Premultiplied(const Image& image) {
 }
 
 // The next smaller level of a premultiplied picture: each texel the mean of the (up to) 2x2 it covers.
-Image HalvedLevel(const Image& level) {
-  const int width = std::max(1, level.Width() / 2);
-  const int height = std::max(1, level.Height() / 2);
-  Image out(width, height);
-  const int lastX = level.Width() - 1;
-  const int lastY = level.Height() - 1;
+std::vector<unsigned char> HalvedLevel(const TexelView& level, int width, int height) {
+  const int c = level.channels;
+  std::vector<unsigned char> out(static_cast<std::size_t>(width) * height * c);
+  const int lastX = level.width - 1;
+  const int lastY = level.height - 1;
+  const auto rowBytes = static_cast<std::size_t>(level.width) * c;
   for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row0 = level.Data() + static_cast<std::size_t>(std::min(2 * y, lastY)) * level.Width();
-    const std::uint32_t* row1 = level.Data() + static_cast<std::size_t>(std::min(2 * y + 1, lastY)) * level.Width();
-    std::uint32_t* to = out.Data() + static_cast<std::size_t>(y) * width;
+    const unsigned char* row0 = level.bytes + static_cast<std::size_t>(std::min(2 * y, lastY)) * rowBytes;
+    const unsigned char* row1 = level.bytes + static_cast<std::size_t>(std::min(2 * y + 1, lastY)) * rowBytes;
+    unsigned char* to = out.data() + static_cast<std::size_t>(y) * width * c;
     for (int x = 0; x < width; ++x) {
-      const int x0 = std::min(2 * x, lastX);
-      const int x1 = std::min(2 * x + 1, lastX);
-      std::uint32_t packed = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t sum = ((row0[x0] >> shift) & 0xff) + ((row0[x1] >> shift) & 0xff) +
-                                  ((row1[x0] >> shift) & 0xff) + ((row1[x1] >> shift) & 0xff);
-        packed |= ((sum + 2) / 4) << shift;
+      const int x0 = std::min(2 * x, lastX) * c;
+      const int x1 = std::min(2 * x + 1, lastX) * c;
+      for (int k = 0; k < c; ++k) {
+        const int sum = row0[x0 + k] + row0[x1 + k] + row1[x0 + k] + row1[x1 + k];
+        to[x * c + k] = static_cast<unsigned char>((sum + 2) / 4);
       }
-      to[x] = packed;
     }
   }
   return out;
 }
 
-// Uploads the smaller levels of a bound texture whose level 0 is texels. Made here rather than with
+GLenum PixelFormat(int channels) { return channels == 1 ? GL_RED : GL_RGBA; }
+
+// Levels of a full mipmap chain down to 1x1.
+GLsizei MipLevels(int width, int height) {
+  GLsizei levels = 1;
+  for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+  return levels;
+}
+
+// Fills every level of the bound texture from level 0. The smaller levels are made here rather than with
 // glGenerateMipmap: a software renderer takes far longer to draw them, a stall while the run loads.
-void UploadMipmaps(const Image& texels, bool replace) {
-  Image level = HalvedLevel(texels);
-  for (GLint index = 1;; ++index) {
-    if (replace) {
-      glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, level.Width(), level.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                      level.Data());
-    } else {
-      glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.Width(), level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   level.Data());
-    }
-    if (level.Width() == 1 && level.Height() == 1) return;
-    level = HalvedLevel(level);
+void UploadLevels(const TexelView& texels, GLsizei levels) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLenum format = PixelFormat(texels.channels);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texels.width, texels.height, format, GL_UNSIGNED_BYTE, texels.bytes);
+  std::vector<unsigned char> smaller;
+  TexelView level = texels;
+  for (GLint index = 1; index < levels; ++index) {
+    const int width = std::max(1, level.width / 2);
+    const int height = std::max(1, level.height / 2);
+    std::vector<unsigned char> next = HalvedLevel(level, width, height);
+    smaller.swap(next);
+    level = {smaller.data(), width, height, level.channels};
+    glTexSubImage2D(GL_TEXTURE_2D, index, 0, 0, width, height, format, GL_UNSIGNED_BYTE, level.bytes);
   }
 }
 
@@ -217,28 +233,52 @@ GlesDevice::~GlesDevice() {
 }
 
 TextureId GlesDevice::CreateTexture(const Image& image, const TextureOptions& options) {
+  const Image texels = Premultiplied(image);
+  return CreateTexture(
+      {reinterpret_cast<const unsigned char*>(texels.Data()), image.Width(), image.Height(), 4}, options);
+}
+
+TextureId GlesDevice::CreateTexture(const AlphaImage& image, const TextureOptions& options) {
+  // White with the coverage as alpha, premultiplied: the coverage in all four channels.
+  return CreateTexture({image.Data(), image.Width(), image.Height(), 1}, options);
+}
+
+TextureId GlesDevice::CreateTexture(const TexelView& texels, const TextureOptions& options) {
   GLuint handle = 0;
   glGenTextures(1, &handle);
   glBindTexture(GL_TEXTURE_2D, handle);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  const Image texels = Premultiplied(image);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.Data());
+  // Immutable storage holds every level from the start: levels added one by one would make the driver
+  // keep a copy of each beside the texture it assembles them into.
+  const GLsizei levels = options.mipmaps ? MipLevels(texels.width, texels.height) : 1;
+  glTexStorage2D(GL_TEXTURE_2D, levels, texels.channels == 1 ? GL_R8 : GL_RGBA8, texels.width, texels.height);
+  if (texels.channels == 1) {
+    const GLint coverage[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+    for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, coverage[i]);
+  }
   ApplySampling(options);
-  if (options.mipmaps) UploadMipmaps(texels, false);
+  UploadLevels(texels, levels);
   const TextureId id = _nextId++;
-  _textures.emplace(id, Texture{handle, image.Width(), image.Height(), options.mipmaps});
+  _textures.emplace(id, Texture{handle, texels.width, texels.height, texels.channels, levels});
   return id;
 }
 
 void GlesDevice::UpdateTexture(TextureId texture, const Image& image) {
+  const Image texels = Premultiplied(image);
+  UpdateTexture(texture, {reinterpret_cast<const unsigned char*>(texels.Data()), image.Width(), image.Height(), 4});
+}
+
+void GlesDevice::UpdateTexture(TextureId texture, const AlphaImage& image) {
+  UpdateTexture(texture, {image.Data(), image.Width(), image.Height(), 1});
+}
+
+void GlesDevice::UpdateTexture(TextureId texture, const TexelView& texels) {
   auto found = _textures.find(texture);
   PH_ASSERT(found != _textures.end(), "updating a texture that does not exist");
-  PH_ASSERT(found->second.width == image.Width() && found->second.height == image.Height(),
-            "a texture update must keep the texture's size");
-  glBindTexture(GL_TEXTURE_2D, found->second.handle);
-  const Image texels = Premultiplied(image);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.Width(), image.Height(), GL_RGBA, GL_UNSIGNED_BYTE, texels.Data());
-  if (found->second.mipmaps) UploadMipmaps(texels, true);
+  const Texture& stored = found->second;
+  PH_ASSERT(stored.width == texels.width && stored.height == texels.height && stored.channels == texels.channels,
+            "a texture update must keep the texture's size and kind");
+  glBindTexture(GL_TEXTURE_2D, stored.handle);
+  UploadLevels(texels, stored.levels);
 }
 
 void GlesDevice::DestroyTexture(TextureId texture) {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct TexelView;
+
 class GlesDevice final : public RenderDevice {
  public:
   // Samples per pixel asked of Create by default: 4 on a GPU; a software rasteriser (llvmpipe) draws
@@ -23,6 +25,8 @@ class GlesDevice final : public RenderDevice {
 
   TextureId CreateTexture(const Image& image, const TextureOptions& options) override;
   void UpdateTexture(TextureId texture, const Image& image) override;
+  TextureId CreateTexture(const AlphaImage& image, const TextureOptions& options) override;
+  void UpdateTexture(TextureId texture, const AlphaImage& image) override;
   void DestroyTexture(TextureId texture) override;
   void Draw(const DrawList& frame) override;
   void Finish() override;
@@ -35,6 +39,8 @@ class GlesDevice final : public RenderDevice {
  private:
   GlesDevice() = default;
   bool Build(int samples);
+  TextureId CreateTexture(const TexelView& texels, const TextureOptions& options);
+  void UpdateTexture(TextureId texture, const TexelView& texels);
   void EnsureIndices(std::size_t quads);
   // The multisampled target at the frame's size, made or remade when the size changes.
   void EnsureTarget(glm::ivec2 size);
@@ -43,7 +49,8 @@ class GlesDevice final : public RenderDevice {
     unsigned handle;
     int width;
     int height;
-    bool mipmaps;
+    int channels;  // 4: premultiplied RGBA; 1: coverage
+    int levels;    // of its mipmap chain; 1 without mipmaps
   };
   std::unordered_map<TextureId, Texture> _textures;
   TextureId _nextId = 1;

@@ -6,7 +6,13 @@ namespace engine {
 
 TextureId NullDevice::CreateTexture(const Image& image, const TextureOptions& options) {
   const TextureId id = _nextId++;
-  _textures.emplace(id, Stored{image, options});
+  _textures.emplace(id, Stored{.image = image, .coverage = {}, .options = options});
+  return id;
+}
+
+TextureId NullDevice::CreateTexture(const AlphaImage& image, const TextureOptions& options) {
+  const TextureId id = _nextId++;
+  _textures.emplace(id, Stored{.image = {}, .coverage = image, .options = options});
   return id;
 }
 
@@ -16,6 +22,14 @@ void NullDevice::UpdateTexture(TextureId texture, const Image& image) {
   PH_ASSERT(found->second.image.Width() == image.Width() && found->second.image.Height() == image.Height(),
             "a texture update must keep the texture's size");
   found->second.image = image;
+}
+
+void NullDevice::UpdateTexture(TextureId texture, const AlphaImage& image) {
+  auto found = _textures.find(texture);
+  PH_ASSERT(found != _textures.end(), "updating a texture that does not exist");
+  PH_ASSERT(found->second.coverage.Width() == image.Width() && found->second.coverage.Height() == image.Height(),
+            "a texture update must keep the texture's size");
+  found->second.coverage = image;
 }
 
 void NullDevice::DestroyTexture(TextureId texture) { _textures.erase(texture); }
@@ -29,7 +43,12 @@ void NullDevice::Draw(const DrawList& frame) {
 
 const Image* NullDevice::TexturePicture(TextureId texture) const {
   auto found = _textures.find(texture);
-  return found == _textures.end() ? nullptr : &found->second.image;
+  return found == _textures.end() || found->second.image.Empty() ? nullptr : &found->second.image;
+}
+
+const AlphaImage* NullDevice::TextureCoverage(TextureId texture) const {
+  auto found = _textures.find(texture);
+  return found == _textures.end() || found->second.coverage.Width() == 0 ? nullptr : &found->second.coverage;
 }
 
 }  // namespace engine

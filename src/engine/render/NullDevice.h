@@ -11,20 +11,25 @@ class NullDevice final : public RenderDevice {
  public:
   TextureId CreateTexture(const Image& image, const TextureOptions& options) override;
   void UpdateTexture(TextureId texture, const Image& image) override;
+  TextureId CreateTexture(const AlphaImage& image, const TextureOptions& options) override;
+  void UpdateTexture(TextureId texture, const AlphaImage& image) override;
   void DestroyTexture(TextureId texture) override;
   void Draw(const DrawList& frame) override;
   Image ReadPixels() override { return {}; }
   bool DrawsPixels() const override { return false; }
 
-  // The picture behind a live texture, or nullptr.
+  // The picture behind a live texture, or nullptr (also for a coverage texture).
   const Image* TexturePicture(TextureId texture) const;
+  // The coverage behind a live coverage texture, or nullptr.
+  const AlphaImage* TextureCoverage(TextureId texture) const;
   std::size_t TextureCount() const { return _textures.size(); }
   const DrawList& LastFrame() const { return _lastFrame; }
   int FramesDrawn() const { return _framesDrawn; }
 
  private:
   struct Stored {
-    Image image;
+    Image image;  // empty for a coverage texture
+    AlphaImage coverage;
     TextureOptions options;
   };
   std::unordered_map<TextureId, Stored> _textures;

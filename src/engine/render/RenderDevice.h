@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
+#include "engine/render/AlphaImage.h"
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -68,6 +69,9 @@ class RenderDevice {
   virtual TextureId CreateTexture(const Image& image, const TextureOptions& options) = 0;
   // Replaces the whole content of a texture with a picture of the same size.
   virtual void UpdateTexture(TextureId texture, const Image& image) = 0;
+  // The same for a coverage picture, sampled as white with that alpha and kept at one byte a texel.
+  virtual TextureId CreateTexture(const AlphaImage& image, const TextureOptions& options) = 0;
+  virtual void UpdateTexture(TextureId texture, const AlphaImage& image) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
 
   virtual void Draw(const DrawList& frame) = 0;

@@ -81,9 +81,7 @@ TEST_F(FontTest, GlyphsAreBakedIntoTheAtlasAndUploadedOnce) {
   ASSERT_EQ(layout.glyphs.size(), 1u);
   const UvRect& uv = layout.glyphs[0].uv;
   // The middle of an H's left stem is ink.
-  const Color stem = font->Atlas().Sample(uv.min.x + (uv.max.x - uv.min.x) * 0.1f, (uv.min.y + uv.max.y) * 0.5f);
-  EXPECT_GT(stem.a, 0.9f);
-  EXPECT_EQ(stem.r, 1.0f) << "atlas colour is white, coverage lives in alpha";
+  EXPECT_GT(font->Atlas().Sample(uv.min.x + (uv.max.x - uv.min.x) * 0.1f, (uv.min.y + uv.max.y) * 0.5f), 0.9f);
   EXPECT_TRUE(font->Layout(" ", {.size = 48}).glyphs.empty()) << "spaces advance without a quad";
 
   NullDevice device;
@@ -97,7 +95,8 @@ TEST_F(FontTest, GlyphsAreBakedIntoTheAtlasAndUploadedOnce) {
   EXPECT_EQ(renderer.LastFrameStats().drawCalls, 1) << "all glyphs share the font's atlas";
   EXPECT_EQ(device.TextureCount(), 2u) << "the white texture and one atlas";
   const TextureId atlas = renderer.LastDrawList().batches[0].texture;
-  EXPECT_EQ(device.TexturePicture(atlas)->Width(), font->Atlas().Width());
+  ASSERT_NE(device.TextureCoverage(atlas), nullptr) << "the atlas is kept at one byte a texel";
+  EXPECT_EQ(device.TextureCoverage(atlas)->Width(), font->Atlas().Width());
 }
 
 TEST_F(FontTest, AsciiTextNeverGrowsTheAtlasMidRunOtherLettersDo) {
