@@ -23,8 +23,11 @@ find_path(STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include/stb REQUIRED)
 # One interface target for everything third-party; included as system headers so our -Werror does not
 # judge their code.
 add_library(ph_third_party INTERFACE)
-target_include_directories(ph_third_party SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR} ${STB_INCLUDE_DIR})
+# aubio only lends its headers: the game opens it when a song is first analysed (import/AubioLibrary).
+target_include_directories(ph_third_party SYSTEM INTERFACE ${HTTPLIB_INCLUDE_DIR} ${STB_INCLUDE_DIR}
+  ${AUBIO_INCLUDE_DIRS})
 target_link_libraries(ph_third_party INTERFACE
-  PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::AUBIO PkgConfig::LIBZIP PkgConfig::LIBCURL
-  PkgConfig::SQLITE3 PkgConfig::HTTPLIB PkgConfig::GLESV2 PkgConfig::EGL nlohmann_json::nlohmann_json glm::glm Threads::Threads)
+  PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::LIBZIP PkgConfig::LIBCURL
+  PkgConfig::SQLITE3 PkgConfig::HTTPLIB PkgConfig::GLESV2 PkgConfig::EGL nlohmann_json::nlohmann_json glm::glm
+  Threads::Threads ${CMAKE_DL_LIBS})
 target_compile_definitions(ph_third_party INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)

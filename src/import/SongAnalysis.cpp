@@ -1,11 +1,11 @@
 #include "import/SongAnalysis.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numeric>
+
+#include "import/AubioLibrary.h"
 
 namespace Ryzo::Scripts::Import {
 namespace {
@@ -21,13 +21,13 @@ constexpr double kMinSection = 8.0;      // seconds
 constexpr double kSectionChange = 3.0;   // decibels of loudness change that start a section
 
 struct FvecDeleter {
-  void operator()(fvec_t* v) const { del_fvec(v); }
+  void operator()(fvec_t* v) const { AubioLibrary::Opened().del_fvec(v); }
 };
 struct OnsetDeleter {
-  void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
+  void operator()(aubio_onset_t* o) const { AubioLibrary::Opened().del_aubio_onset(o); }
 };
 struct TempoDeleter {
-  void operator()(aubio_tempo_t* t) const { del_aubio_tempo(t); }
+  void operator()(aubio_tempo_t* t) const { AubioLibrary::Opened().del_aubio_tempo(t); }
 };
 using Fvec = std::unique_ptr<fvec_t, FvecDeleter>;
 
@@ -46,7 +46,7 @@ std::vector<float> Decimate(std::span<const float> mono, int factor) {
 // Feeds the samples through `step` one hop at a time (the tail padded with silence).
 template <class Step>
 void ForEachHop(std::span<const float> samples, uint_t hop, Step step) {
-  Fvec input(new_fvec(hop));
+  Fvec input(AubioLibrary::Opened().new_fvec(hop));
   for (std::size_t at = 0; at < samples.size(); at += hop) {
     const std::size_t count = std::min<std::size_t>(hop, samples.size() - at);
     std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(at), count, input->data);
@@ -56,15 +56,16 @@ void ForEachHop(std::span<const float> samples, uint_t hop, Step step) {
 }
 
 std::vector<double> OnsetCurve(std::span<const float> samples, double rate) {
+  const AubioLibrary& aubio = AubioLibrary::Opened();
   std::unique_ptr<aubio_onset_t, OnsetDeleter> onset(
-      new_aubio_onset("specflux", kOnsetWindow, kOnsetHop, static_cast<uint_t>(rate)));
-  aubio_onset_set_silence(onset.get(), -70);
-  Fvec output(new_fvec(1));
+      aubio.new_aubio_onset("specflux", kOnsetWindow, kOnsetHop, static_cast<uint_t>(rate)));
+  aubio.aubio_onset_set_silence(onset.get(), -70);
+  Fvec output(aubio.new_fvec(1));
   std::vector<double> curve;
   curve.reserve(samples.size() / kOnsetHop + 1);
   ForEachHop(samples, kOnsetHop, [&](fvec_t* input) {
-    aubio_onset_do(onset.get(), input, output.get());
-    curve.push_back(aubio_onset_get_descriptor(onset.get()));
+    aubio.aubio_onset_do(onset.get(), input, output.get());
+    curve.push_back(aubio.aubio_onset_get_descriptor(onset.get()));
   });
   return curve;
 }
@@ -96,13 +97,14 @@ std::vector<Onset> PickOnsets(const std::vector<double>& curve, double rate) {
 }
 
 std::vector<double> RawBeats(std::span<const float> samples, double rate) {
+  const AubioLibrary& aubio = AubioLibrary::Opened();
   std::unique_ptr<aubio_tempo_t, TempoDeleter> tempo(
-      new_aubio_tempo("default", kTempoWindow, kTempoHop, static_cast<uint_t>(rate)));
-  Fvec output(new_fvec(1));
+      aubio.new_aubio_tempo("default", kTempoWindow, kTempoHop, static_cast<uint_t>(rate)));
+  Fvec output(aubio.new_fvec(1));
   std::vector<double> beats;
   ForEachHop(samples, kTempoHop, [&](fvec_t* input) {
-    aubio_tempo_do(tempo.get(), input, output.get());
-    if (output->data[0] != 0) beats.push_back(aubio_tempo_get_last_s(tempo.get()));
+    aubio.aubio_tempo_do(tempo.get(), input, output.get());
+    if (output->data[0] != 0) beats.push_back(aubio.aubio_tempo_get_last_s(tempo.get()));
   });
   return beats;
 }

@@ -9,6 +9,7 @@
 #include "audio/ImportedSongs.h"
 #include "audio/SongID.h"
 #include "engine/storage/Files.h"
+#include "import/AubioLibrary.h"
 #include "import/AudioFile.h"
 #include "import/BeatMapMaker.h"
 #include "import/SongAnalysis.h"
@@ -55,6 +56,7 @@ std::optional<std::string> LengthProblem(double seconds) {
 std::variant<Level, std::string> FromAudio(const AudioTrack& track, std::vector<double> notes, Level level,
                                            Difficulty difficulty, const ImportProgress& onProgress) {
   if (const auto problem = LengthProblem(track.Seconds())) return *problem;
+  if (!AubioLibrary::Get()) return std::string("this machine lacks the onset analysis (aubio)");
   const std::vector<float> mono = track.Mono();
   const SongAnalysis analysis = AnalyseSong(mono, track.rate);
   Report(onProgress, 0.8);

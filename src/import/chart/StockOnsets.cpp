@@ -1,8 +1,8 @@
 #include "import/chart/StockOnsets.h"
 
-#include <aubio/aubio.h>
-
 #include <memory>
+
+#include "import/AubioLibrary.h"
 
 namespace Ryzo::Scripts::Import {
 namespace {
@@ -11,21 +11,23 @@ constexpr uint_t kWindow = 512;
 constexpr uint_t kHop = 256;
 
 struct DeleteOnset {
-  void operator()(aubio_onset_t* onset) const { del_aubio_onset(onset); }
+  void operator()(aubio_onset_t* onset) const { AubioLibrary::Opened().del_aubio_onset(onset); }
 };
 struct DeleteVector {
-  void operator()(fvec_t* vector) const { del_fvec(vector); }
+  void operator()(fvec_t* vector) const { AubioLibrary::Opened().del_fvec(vector); }
 };
 
 }  // namespace
 
 std::vector<double> StockOnsets(const MixedStems& audio) {
   std::vector<double> times;
-  if (audio.rate <= 0 || audio.channels <= 0) return times;
+  const AubioLibrary* library = AubioLibrary::Get();
+  if (audio.rate <= 0 || audio.channels <= 0 || !library) return times;
+  const AubioLibrary& aubio = *library;
   std::unique_ptr<aubio_onset_t, DeleteOnset> onset(
-      new_aubio_onset("default", kWindow, kHop, static_cast<uint_t>(audio.rate)));
+      aubio.new_aubio_onset("default", kWindow, kHop, static_cast<uint_t>(audio.rate)));
   if (!onset) return times;
-  std::unique_ptr<fvec_t, DeleteVector> in(new_fvec(kHop)), out(new_fvec(2));
+  std::unique_ptr<fvec_t, DeleteVector> in(aubio.new_fvec(kHop)), out(aubio.new_fvec(2));
   const auto channels = static_cast<std::size_t>(audio.channels);
   const std::size_t frames = audio.samples.size() / channels;
   // As the tool reads its source: whole hops, the last one padded with silence.
@@ -36,8 +38,8 @@ std::vector<double> StockOnsets(const MixedStems& audio) {
         for (std::size_t c = 0; c < channels; ++c) sum += audio.samples[(start + i) * channels + c];
       in->data[i] = sum / static_cast<float>(channels);
     }
-    aubio_onset_do(onset.get(), in.get(), out.get());
-    if (out->data[0] != 0) times.push_back(aubio_onset_get_last_s(onset.get()));
+    aubio.aubio_onset_do(onset.get(), in.get(), out.get());
+    if (out->data[0] != 0) times.push_back(aubio.aubio_onset_get_last_s(onset.get()));
   }
   return times;
 }
