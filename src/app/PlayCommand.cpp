@@ -14,6 +14,7 @@
 #include "app/AudioOffsetOption.h"
 #include "app/CommandLine.h"
 #include "app/FrameStats.h"
+#include "app/MemoryStats.h"
 #include "app/GameWindow.h"
 #include "app/RunClockWatch.h"
 #include "app/RunFolders.h"
@@ -236,6 +237,7 @@ int RunPlay(std::span<const std::string> args) {
   if (line.Has("stats")) {
     app::PrintFrameStats(window->Frames(), firstFrame);
     if (!screenshot) clockWatch.Print(engine::AudioSystem::Main()->mixer().Underruns());
+    app::PrintMemoryStats();
   }
   return status;
 }
@@ -252,7 +254,8 @@ PH_COMMAND(.name = "play", .summary = "play one song in a window, started at onc
                     "the end. --screenshot renders the frame at run time T (seconds) to a PNG and exits; it\n"
                     "also works without a display (SDL_VIDEODRIVER=offscreen). --stats prints frame-time\n"
                     "percentiles and draw calls per frame, how far each frame's step of the run clock strays\n"
-                    "from the frame's real time while the music plays, and every focus pause; --no-vsync\n"
+                    "from the frame's real time while the music plays, every focus pause, and the peak\n"
+                    "memory of the process; --no-vsync\n"
                     "leaves the display's rate out of them (the loop still paces itself to 60 frames a second).\n\n"
                     "Any song of the catalogue plays: built in, on the device, or downloaded first from\n"
                     "--content-url (default http://127.0.0.1:8737/, where pulsehop serve listens), with a\n"

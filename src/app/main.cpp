@@ -1,4 +1,6 @@
 // pulsehop: starts the game, or runs one of the subcommands that serve authors and tests.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -41,6 +43,10 @@ const Command* Find(const std::string& name) {
 }  // namespace app
 
 int main(int argc, char** argv) {
+  // One malloc arena for every thread. The game's code is single-threaded; the threads of the audio, the
+  // decoders, the picture painters and the GPU driver (one per core on a software renderer) would each
+  // keep an arena of their own, megabytes of memory held for a few allocations.
+  mallopt(M_ARENA_MAX, 1);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     app::PrintHelp();
