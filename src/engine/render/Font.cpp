@@ -1,8 +1,12 @@
 #include "engine/render/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -25,11 +29,20 @@ std::uint64_t NextId() {
 }  // namespace
 
 struct Font::Face {
-  std::vector<unsigned char> bytes;
+  // The font file, mapped rather than read: only the tables and glyphs in use come into memory.
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
   stbtt_fontinfo info{};
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;
+
+  Face() = default;
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+  ~Face() {
+    if (bytes) munmap(const_cast<unsigned char*>(bytes), size);
+  }
 };
 
 std::u32string DecodeUtf8(std::string_view utf8) {
@@ -60,18 +73,27 @@ std::u32string DecodeUtf8(std::string_view utf8) {
 }
 
 std::unique_ptr<Font> Font::Load(const std::string& path, int bakePixels) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     Debug::LogError("Font file not found: " + path);
     return nullptr;
   }
-  // Read at its exact size: the face keeps these bytes for as long as the font lives.
   auto face = std::make_unique<Face>();
-  face->bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg())));
-  file.seekg(0);
-  file.read(reinterpret_cast<char*>(face->bytes.data()), static_cast<std::streamsize>(face->bytes.size()));
-  const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), 0);
-  if (face->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
+  struct stat file {};
+  if (fstat(fd, &file) == 0 && file.st_size >= 12) {
+    void* mapped = mmap(nullptr, static_cast<std::size_t>(file.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED) {
+      face->bytes = static_cast<const unsigned char*>(mapped);
+      face->size = static_cast<std::size_t>(file.st_size);
+    }
+  }
+  close(fd);
+  if (!face->bytes) {
+    Debug::LogError("Not a TrueType font: " + path);
+    return nullptr;
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(face->bytes, 0);
+  if (offset < 0 || !stbtt_InitFont(&face->info, face->bytes, offset)) {
     Debug::LogError("Not a TrueType font: " + path);
     return nullptr;
   }
