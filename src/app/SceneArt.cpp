@@ -200,7 +200,7 @@ std::vector<std::string> SceneArt::Dress(SceneObject& root) {
 }
 
 void SceneArt::MakeDrawnLater() {
-  // Made at their first draw, the 1,024-pixel glyph atlas (with its mipmaps) and the particles' glow
+  // Made at their first draw, the glyph atlases (with their mipmaps) and the particles' glow
   // would stall a frame of the run; the GPU then finishes every upload before the run's first frame.
   for (const engine::FontStyle style : {engine::FontStyle::Normal, engine::FontStyle::Bold})
     if (const engine::Font* font = engine::Text::DefaultFont(style)) _renderer.FontTexture(*font);

@@ -17,7 +17,10 @@
 namespace engine {
 namespace {
 
-constexpr int kAtlasSize = 1024;
+// Texels of the glyph atlas. Printable ASCII at the default bake size takes about 210 rows of the 1,024
+// across; the rest holds some 180 more glyphs (accented letters, symbols of song titles).
+constexpr int kAtlasWidth = 1024;
+constexpr int kAtlasHeight = 512;
 constexpr int kAtlasPadding = 2;
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -111,8 +114,8 @@ Font::Font(std::unique_ptr<Face> face, int bakePixels)
       _bakePixels(bakePixels),
       _bakeScale(stbtt_ScaleForMappingEmToPixels(&_face->info, static_cast<float>(bakePixels))),
       _unitScale(stbtt_ScaleForMappingEmToPixels(&_face->info, 1.0f)),
-      _atlas(kAtlasSize, kAtlasSize),
-      _packer(kAtlasSize, kAtlasSize, kAtlasPadding),
+      _atlas(kAtlasWidth, kAtlasHeight),
+      _packer(kAtlasWidth, kAtlasHeight, kAtlasPadding),
       _id(NextId()) {
   // Printable ASCII is baked now: a glyph first met mid-run (a new digit of a counter) would re-upload
   // the atlas and its mipmaps, a stall of tens of milliseconds on a software renderer.
@@ -153,13 +156,13 @@ const Font::Glyph& Font::GlyphFor(char32_t codepoint) {
       _atlasFull = true;
     } else {
       // Rendered straight into its place: the atlas's rows are its stride.
-      stbtt_MakeGlyphBitmap(&_face->info, &_atlas.At(corner->x, corner->y), width, height, kAtlasSize, _bakeScale,
+      stbtt_MakeGlyphBitmap(&_face->info, &_atlas.At(corner->x, corner->y), width, height, kAtlasWidth, _bakeScale,
                             _bakeScale, index);
       const float toUnit = 1.0f / static_cast<float>(_bakePixels);
       // The bitmap box has y down from the baseline; layouts have y up.
       glyph.offsetMin = {static_cast<float>(x0) * toUnit, static_cast<float>(-y1) * toUnit};
       glyph.offsetMax = {static_cast<float>(x1) * toUnit, static_cast<float>(-y0) * toUnit};
-      glyph.uv = RectPacker::ToUv(*corner, {width, height}, {kAtlasSize, kAtlasSize});
+      glyph.uv = RectPacker::ToUv(*corner, {width, height}, {kAtlasWidth, kAtlasHeight});
       glyph.visible = true;
       ++_atlasVersion;
     }

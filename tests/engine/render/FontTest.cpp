@@ -107,6 +107,19 @@ TEST_F(FontTest, AsciiTextNeverGrowsTheAtlasMidRunOtherLettersDo) {
   EXPECT_GT(font->AtlasVersion(), loaded);
 }
 
+TEST_F(FontTest, TheAtlasHoldsTheAccentedLettersOfLatinTitlesBesideAscii) {
+  // Every letter and sign of U+00C0..U+00FF (A grave .. y diaeresis) has ink: none may be left out.
+  std::string latin;
+  for (char32_t c = 0xC0; c <= 0xFF; ++c) {
+    latin += static_cast<char>(0xC0 | (c >> 6));
+    latin += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  EXPECT_EQ(font->Layout(latin, {.size = 48}).glyphs.size(), 64u);
+  const auto bold = Font::Load(Font::DefaultPath(true));
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(bold->Layout(latin, {.size = 48}).glyphs.size(), 64u) << "the bold cut's glyphs are wider";
+}
+
 TEST(FontLoadTest, MissingOrBrokenFilesAreRefused) {
   EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
   EXPECT_EQ(Font::Load(PH_FIXTURES "/../engine/render/FontTest.cpp"), nullptr);
