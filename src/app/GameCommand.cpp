@@ -39,6 +39,7 @@ int RunGame(std::span<const std::string> args) {
   std::optional<int> audioOffset;
   if (std::string error; !app::ReadAudioOffsetOption(line, audioOffset, error)) return Fail(error, 2);
   options.finishFrames = line.Has("stats");
+  options.keepFrames = line.Has("stats");
   std::optional<BotMode> bot;
   if (const auto mode = line.Value("bot")) {
     bot = BotMode::Parse(*mode);

@@ -60,6 +60,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(engine::Application& app, const Gam
   game->_targetFps = options.targetFps;
   game->_safeAreaInsets = options.safeAreaInsets;
   game->_finishFrames = options.finishFrames;
+  game->_keepFrames = options.keepFrames;
   // Vsync holds the rate by itself; without it (or on the offscreen driver) the loop paces itself.
   game->_paced = !game->_window->HasVsync();
 
@@ -192,12 +193,18 @@ bool GameWindow::RunFrame() {
   }
   _window->SwapBuffers();
   if (_drawThisFrame) _device->LimitFramesAhead();
-  _frames.push_back({Seconds(SDL_GetPerformanceCounter() - polled), _lastDrawCalls, elapsed});
+  Record({Seconds(SDL_GetPerformanceCounter() - polled), _lastDrawCalls, elapsed});
   // The vsync probe looks for swaps that wait for the display; the last frame's wait for the GPU is
   // not one, or a slow GPU would pass for vsync and leave the loop unpaced.
   Pace(elapsed - _lastFinishSeconds);
   _lastFinishSeconds = finished;
   return true;
+}
+
+void GameWindow::Record(const FrameRecord& frame) {
+  ++_frameCount;
+  _lastFrame = frame;
+  if (_keepFrames) _frames.push_back(frame);
 }
 
 void GameWindow::Pace(double elapsed) {
@@ -228,7 +235,7 @@ void GameWindow::StepFrame(double seconds, bool draw) {
     if (_finishFrames) _device->Finish();
     _window->SwapBuffers();
     _device->LimitFramesAhead();
-    _frames.push_back({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls, seconds});
+    Record({Seconds(SDL_GetPerformanceCounter() - start), _lastDrawCalls, seconds});
   }
 }
 

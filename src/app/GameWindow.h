@@ -40,6 +40,9 @@ struct GameWindowOptions {
   // Each drawn frame is finished on the GPU before the swap, so the recorded frame times include its
   // drawing; without it a driver may queue frames and the times show the CPU side only (--stats).
   bool finishFrames = false;
+  // Every frame's figures kept (for --stats); otherwise only the last frame's, so a long session does not
+  // grow by a record a frame.
+  bool keepFrames = false;
   // Insets of the safe area from the picture's left, top, right and bottom edges, pixels; none: the
   // whole picture is safe.
   std::optional<glm::ivec4> safeAreaInsets;
@@ -83,7 +86,11 @@ class GameWindow {
   bool HasFocus() const { return _focused; }
   // The letterboxed content rectangle of the last frame (pixels from the bottom left).
   glm::ivec4 Content() const { return _content; }
+  // Every frame's figures when keepFrames is set, else none.
   const std::vector<FrameRecord>& Frames() const { return _frames; }
+  // Frames ended so far, and the figures of the last (zero before the first).
+  std::size_t FrameCount() const { return _frameCount; }
+  const FrameRecord& LastFrame() const { return _lastFrame; }
   // A point of the picture, as fractions of its width and height from its top left, in window points
   // (where SDL's mouse events place the pointer).
   glm::vec2 WindowPointOf(glm::vec2 pictureFraction) const;
@@ -124,7 +131,11 @@ class GameWindow {
   int _vsyncProbe = 0;           // frames watched to see whether vsync really holds the rate
   double _vsyncProbeSeconds = 0;
   std::uint64_t _lastFrameStart = 0;
+  void Record(const FrameRecord& frame);
+  bool _keepFrames = false;
   std::vector<FrameRecord> _frames;
+  std::size_t _frameCount = 0;
+  FrameRecord _lastFrame{.seconds = 0, .drawCalls = 0};
 };
 
 // Parses "L,T,R,B" (whole pixels, at least 0) as given to --safe-area.

@@ -9,7 +9,7 @@
 namespace app {
 
 void PrintMemoryStats() {
-  // Lines such as "VmHWM:	  118204 kB"; the figures are absent where /proc is.
+  // Lines such as "VmHWM:	  118204 kB"; nothing to print without /proc.
   std::map<std::string, double> kilobytes;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
@@ -19,7 +19,8 @@ void PrintMemoryStats() {
     if (fields >> key >> value) kilobytes[key] = value;
   }
   if (!kilobytes.contains("VmHWM:")) return;
-  auto mb = [&](const char* key) { return kilobytes[key] / 1024.0; };
+  // Thousands of the kilobytes /proc and `time -v` print, so the figures read as theirs do.
+  auto mb = [&](const char* key) { return kilobytes[key] / 1000.0; };
   std::printf("memory: peak resident %.1f MB; resident now %.1f MB, %.1f MB of it mapped files (libraries), "
               "%.1f MB the process's own\n",
               mb("VmHWM:"), mb("VmRSS:"), mb("RssFile:"), mb("RssAnon:") + mb("RssShmem:"));

@@ -137,6 +137,7 @@ int RunPlay(std::span<const std::string> args) {
   options.hidden = screenshot.has_value();
   options.sdlAudio = !screenshot;
   options.finishFrames = line.Has("stats");
+  options.keepFrames = line.Has("stats");
   if (screenshot && line.Has("drive")) return Fail("--drive plays in the window; it does not go with --screenshot", 2);
   std::optional<BotMode> bot;
   if (const auto mode = line.Value("bot")) {
@@ -212,13 +213,13 @@ int RunPlay(std::span<const std::string> args) {
   } else {
     // The run ends with the end flight or with the fall's revive offer; the window may close sooner.
     Clock::time_point ended{};
-    std::size_t frames = window->Frames().size();
+    std::size_t frames = window->FrameCount();
     while (window->RunFrame()) {
-      const bool ticked = window->Frames().size() > frames;
-      frames = window->Frames().size();
+      const bool ticked = window->FrameCount() > frames;
+      frames = window->FrameCount();
       const auto* player = controller->audioPlayer.Get();
       const bool playing = player && player->AudioSource().isPlaying();
-      clockWatch.OnFrame(ticked, ticked ? window->Frames().back().step : 0.0, controller->TimePlaying(), playing,
+      clockWatch.OnFrame(ticked, ticked ? window->LastFrame().step : 0.0, controller->TimePlaying(), playing,
                          playing ? player->AudioSource().handedTime() : 0.0);
       if (!firstFrame) firstFrame = SecondsSince(started);
       if (!drive->AfterFrame()) break;

@@ -1,5 +1,7 @@
 #include "app/SceneArt.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <future>
 #include <string_view>
@@ -206,6 +208,9 @@ void SceneArt::MakeDrawnLater() {
     if (const engine::Font* font = engine::Text::DefaultFont(style)) _renderer.FontTexture(*font);
   _renderer.ParticleTexture();
   _renderer.Device().Finish();
+  // The pictures' CPU copies and the driver's work of compiling and uploading are freed now: their pages
+  // go back to the system rather than staying in the heap for the whole run.
+  malloc_trim(0);
 }
 
 std::vector<const char*> SceneArt::DressObject(SceneObject& object) {

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
   // decoders, the picture painters and the GPU driver (one per core on a software renderer) would each
   // keep an arena of their own, megabytes of memory held for a few allocations.
   mallopt(M_ARENA_MAX, 1);
+  // Blocks from 128 kB up (pictures, the driver's buffers) are mapped on their own and go back to the
+  // system when freed. Left to itself, malloc raises that bar past every large block freed, and the
+  // frame's vertex buffers, freed and remade all run long, then fragment the heap instead.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     app::PrintHelp();
