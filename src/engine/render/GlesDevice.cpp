@@ -338,12 +338,14 @@ void GlesDevice::Draw(const DrawList& frame) {
   glUseProgram(_program);
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-  // Orphan the buffer so the driver need not wait for last frame's draws.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)), nullptr,
-               GL_STREAM_DRAW);
+  // Orphan the buffer so the driver need not wait for last frame's draws. Its size only ever doubles: a
+  // store of the same size every frame lets the driver's allocator hand back the block it just freed,
+  // where one of each frame's own size would leave the heap in ever more pieces over a run.
+  const std::size_t bytes = frame.vertices.size() * sizeof(Vertex);
+  if (bytes > _vertexCapacity) _vertexCapacity = std::max(bytes, 2 * _vertexCapacity);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertexCapacity), nullptr, GL_STREAM_DRAW);
   if (!frame.vertices.empty())
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(frame.vertices.size() * sizeof(Vertex)),
-                    frame.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.vertices.data());
   EnsureIndices(frame.vertices.size() / 4);
   glActiveTexture(GL_TEXTURE0);
 

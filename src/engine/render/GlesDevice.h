@@ -57,6 +57,7 @@ class GlesDevice final : public RenderDevice {
   unsigned _program = 0;
   unsigned _vao = 0;
   unsigned _vertexBuffer = 0;
+  std::size_t _vertexCapacity = 0;  // bytes of the vertex buffer's store
   unsigned _indexBuffer = 0;
   std::size_t _indexQuads = 0;
   int _viewProjectionLocation = -1;
