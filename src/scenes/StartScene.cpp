@@ -5,6 +5,7 @@
 #include "achievement/AchievementManager.h"
 #include "audio/AudioManager.h"
 #include "audio/SongList.h"
+#include "audio/SoundEffects.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
@@ -52,6 +53,7 @@ void BuildStartScene(const Services::StandInScenario& services) {
   auto& audio = audioObject.AddComponent<Audio::AudioManager>();
   audio.dontDestroyOnLoad = true;
   audio.sounds.push_back({.audioGroup = Audio::AudioGroupType::BgSound, .clipName = audio.bgSoundName, .loop = true});
+  for (Audio::Sound& effect : Audio::BuiltInSoundEffects()) audio.sounds.push_back(std::move(effect));
   audioObject.SetActive(true);
 
   auto& progress = SceneObject::Create("Progress");

@@ -4,6 +4,7 @@ namespace engine {
 
 void Button::OnPointerClick(const PointerEventData& data) {
   if (data.button != PointerButton::Left || !IsInteractable()) return;
+  Clicked().Invoke();
   onClick.Invoke();
 }
 

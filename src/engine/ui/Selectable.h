@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 
   void OnPointerDown(const PointerEventData& data) override;
   void OnPointerUp(const PointerEventData& data) override;
+
+  // Every click any widget took (a button's onClick, a toggle's change), before its own listeners: what
+  // a click sound hangs on. Refused clicks (not interactable, the last toggle of a strict group) are not told.
+  static UIEvent<>& Clicked();
 
  protected:
   void Awake() override;
