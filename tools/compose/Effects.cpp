@@ -43,17 +43,24 @@ double Strike(double t, double attack, double tau) {
   return rise * std::exp(-std::max(0.0, t - attack) / tau);
 }
 
-// Partials at ratios no scale shares (a struck bar's), so the ear hears a metallic glint, not a note.
-constexpr double kBarRatios[] = {1.0, 2.756, 5.404, 8.933};
-
-double Glint(double t, double baseHz, double tau) {
-  double sum = 0;
-  for (size_t i = 0; i < std::size(kBarRatios); ++i) {
-    const double partialTau = tau / (1.0 + 0.6 * static_cast<double>(i));
-    sum += std::sin(2 * kPi * baseHz * kBarRatios[i] * t) * Strike(t, 0.0015, partialTau) / (1.0 + i);
+// Six square waves at unrelated frequencies, as a drum machine's cymbal makes them: a dense metallic
+// spectrum with no fundamental. Filtered to the top octaves it shimmers without a pitch, where a struck
+// bar's partials would ring a note that clashes with half the songs.
+class Metal {
+ public:
+  float Next() {
+    static constexpr double kHz[] = {205.3, 304.4, 369.6, 522.7, 540.0, 800.0};
+    double sum = 0;
+    for (size_t i = 0; i < std::size(kHz); ++i) {
+      phase_[i] = std::fmod(phase_[i] + kHz[i] / kRate, 1.0);
+      sum += phase_[i] < 0.5 ? 1.0 : -1.0;
+    }
+    return static_cast<float>(sum / std::size(kHz));
   }
-  return sum;
-}
+
+ private:
+  double phase_[6] = {0.0, 0.13, 0.29, 0.41, 0.57, 0.83};
+};
 
 std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f); }
 double TimeOf(size_t i) { return static_cast<double>(i) / kRate; }
@@ -72,7 +79,7 @@ std::vector<float> Tap() {
   return out;
 }
 
-// A dull, short thud whose pitch falls away at once: body without a note.
+// A short, soft pop whose pitch falls all the way through it: body without a note.
 std::vector<float> Land() {
   auto out = Silence(0.2);
   Noise noise(23);
@@ -80,46 +87,48 @@ std::vector<float> Land() {
   double phase = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
-    const double hz = 55.0 + 120.0 * std::exp(-t / 0.022);
+    const double hz = 70.0 + 230.0 * std::exp(-t / 0.02);
     phase += 2 * kPi * hz / kRate;
-    out[i] = static_cast<float>(std::sin(phase) * Strike(t, 0.002, 0.045) +
-                                0.5 * contact.Step(noise.Next(), 900, 0.9).low * Strike(t, 0.0008, 0.009));
+    out[i] = static_cast<float>(std::sin(phase) * Strike(t, 0.002, 0.03) +
+                                0.6 * contact.Step(noise.Next(), 1500, 0.9).low * Strike(t, 0.0008, 0.006));
   }
   return out;
 }
 
-// Two quick metallic glints, the second brighter.
+// Two quick metallic chings, the second brighter, high above any melody.
 std::vector<float> Coin() {
   auto out = Silence(0.4);
+  Metal metal;
   Noise noise(37);
-  Svf sheen;
+  Svf first, second, sheen;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
-    const double ring = Glint(t, 2310, 0.09) + 0.9 * Glint(t - 0.075, 3170, 0.11);
-    const double hiss = sheen.Step(noise.Next(), 8000, 1.5).band * (Strike(t, 0.001, 0.01) + Strike(t - 0.075, 0.001, 0.012));
-    out[i] = static_cast<float>(ring + 0.5 * hiss);
+    const float m = metal.Next();
+    const double ring = first.Step(m, 6200, 4.0).band * Strike(t, 0.001, 0.06) +
+                        second.Step(m, 8300, 4.0).band * Strike(t - 0.075, 0.001, 0.09);
+    const double hiss = sheen.Step(noise.Next(), 9000, 1.5).band * (Strike(t, 0.001, 0.01) + Strike(t - 0.075, 0.001, 0.012));
+    out[i] = static_cast<float>(ring + 0.4 * hiss);
   }
   return out;
 }
 
-// A bright noise sweep rising through the treble, sprinkled with glints.
+// A bright noise sweep rising through the treble, sprinkled with metallic sparks.
 std::vector<float> Star() {
   auto out = Silence(0.5);
   Noise noise(41);
+  Metal metal;
   Rng rng(41);
-  Svf sweep;
-  struct Spark {
-    double at, hz;
-  };
-  std::vector<Spark> sparks;
-  for (int s = 0; s < 6; ++s) sparks.push_back({0.03 + 0.055 * s + 0.02 * rng.Uniform(), 2600 + 2400 * rng.Uniform()});
+  Svf sweep, spark;
+  std::vector<double> sparks;
+  for (int s = 0; s < 6; ++s) sparks.push_back(0.03 + 0.055 * s + 0.02 * rng.Uniform());
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
     const double cutoff = 2000 * std::pow(4.5, std::min(1.0, t / 0.3));
     const double swell = (0.5 - 0.5 * std::cos(kPi * std::min(1.0, t / 0.06))) * std::exp(-std::max(0.0, t - 0.06) / 0.12);
-    double sum = 0.6 * sweep.Step(noise.Next(), cutoff, 5.0).band * swell;
-    for (const Spark& spark : sparks) sum += 0.35 * Glint(t - spark.at, spark.hz, 0.05);
-    out[i] = static_cast<float>(sum);
+    double glitter = 0;
+    for (double at : sparks) glitter += Strike(t - at, 0.001, 0.025);
+    out[i] = static_cast<float>(0.6 * sweep.Step(noise.Next(), cutoff, 5.0).band * swell +
+                                spark.Step(metal.Next(), 7500, 3.0).band * glitter);
   }
   return out;
 }
@@ -128,7 +137,8 @@ std::vector<float> Star() {
 std::vector<float> Revive() {
   auto out = Silence(0.9);
   Noise noise(53);
-  Svf sweep, air;
+  Metal metal;
+  Svf sweep, air, bloom;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
     const double rise = std::min(1.0, t / 0.6);
@@ -137,7 +147,8 @@ std::vector<float> Revive() {
     const float n = noise.Next();
     const double body = sweep.Step(n, cutoff, 1.6).band * swell;
     const double breath = 0.25 * air.Step(n, 9000, 0.8).high * swell * rise;
-    out[i] = static_cast<float>(body + breath + 0.5 * Glint(t - 0.55, 2870, 0.12));
+    const double sparkle = bloom.Step(metal.Next(), 7000, 3.0).band * Strike(t - 0.55, 0.004, 0.12);
+    out[i] = static_cast<float>(body + breath + 0.8 * sparkle);
   }
   return out;
 }
