@@ -87,10 +87,10 @@ std::vector<float> Land() {
   double phase = 0;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
-    const double hz = 70.0 + 230.0 * std::exp(-t / 0.02);
+    const double hz = 110.0 + 390.0 * std::exp(-t / 0.018);
     phase += 2 * kPi * hz / kRate;
     out[i] = static_cast<float>(std::sin(phase) * Strike(t, 0.002, 0.03) +
-                                0.6 * contact.Step(noise.Next(), 1500, 0.9).low * Strike(t, 0.0008, 0.006));
+                                0.6 * contact.Step(noise.Next(), 2500, 0.9).low * Strike(t, 0.0008, 0.006));
   }
   return out;
 }
