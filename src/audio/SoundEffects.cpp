@@ -14,7 +14,8 @@ std::vector<Sound> BuiltInSoundEffects() {
     const std::string path = std::string(SoundEffect::Folder) + "/" + std::string(name);
     auto clip = engine::Resources::Load<engine::ClipAsset>(path);
     if (!clip) engine::Debug::LogWarning("Audio: no sound effect at " + path + ", it stays silent");
-    effects.push_back({.audioGroup = AudioGroupType::UxSound, .clipName = std::string(name), .clip = clip ? *clip : nullptr});
+    effects.push_back(
+        {.audioGroup = AudioGroupType::UxSound, .clipName = std::string(name), .clip = clip ? *clip : nullptr});
   }
   return effects;
 }

@@ -34,7 +34,8 @@ std::optional<Audio> LoadEffect(std::string_view name) {
 double TailPeakDb(const Audio& audio, double seconds) {
   const auto frames = std::min(audio.left.size(), static_cast<size_t>(seconds * audio.sampleRate));
   float peak = 1e-9f;
-  for (size_t i = audio.left.size() - frames; i < audio.left.size(); ++i) peak = std::max(peak, std::fabs(audio.left[i]));
+  for (size_t i = audio.left.size() - frames; i < audio.left.size(); ++i)
+    peak = std::max(peak, std::fabs(audio.left[i]));
   return 20 * std::log10(peak);
 }
 

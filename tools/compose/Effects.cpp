@@ -106,7 +106,8 @@ std::vector<float> Coin() {
     const float m = metal.Next();
     const double ring = first.Step(m, 6200, 4.0).band * Strike(t, 0.001, 0.06) +
                         second.Step(m, 8300, 4.0).band * Strike(t - 0.075, 0.001, 0.09);
-    const double hiss = sheen.Step(noise.Next(), 9000, 1.5).band * (Strike(t, 0.001, 0.01) + Strike(t - 0.075, 0.001, 0.012));
+    const double hiss =
+        sheen.Step(noise.Next(), 9000, 1.5).band * (Strike(t, 0.001, 0.01) + Strike(t - 0.075, 0.001, 0.012));
     out[i] = static_cast<float>(ring + 0.4 * hiss);
   }
   return out;
@@ -124,7 +125,8 @@ std::vector<float> Star() {
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
     const double cutoff = 2000 * std::pow(4.5, std::min(1.0, t / 0.3));
-    const double swell = (0.5 - 0.5 * std::cos(kPi * std::min(1.0, t / 0.06))) * std::exp(-std::max(0.0, t - 0.06) / 0.12);
+    const double swell =
+        (0.5 - 0.5 * std::cos(kPi * std::min(1.0, t / 0.06))) * std::exp(-std::max(0.0, t - 0.06) / 0.12);
     double glitter = 0;
     for (double at : sparks) glitter += Strike(t - at, 0.001, 0.025);
     out[i] = static_cast<float>(0.6 * sweep.Step(noise.Next(), cutoff, 5.0).band * swell +
@@ -203,8 +205,8 @@ std::vector<Effect> RenderEffects() {
     double fadeSeconds;  // the tail's fade to silence
   };
   static constexpr Plan kPlans[] = {
-      {"tap", Tap, -20, 0.03},     {"land", Land, -22, 0.06},     {"coin", Coin, -17, 0.12},
-      {"star", Star, -16, 0.15},   {"revive", Revive, -16, 0.15}, {"button", Button, -21, 0.02},
+      {"tap", Tap, -20, 0.03},   {"land", Land, -22, 0.06},     {"coin", Coin, -17, 0.12},
+      {"star", Star, -16, 0.15}, {"revive", Revive, -16, 0.15}, {"button", Button, -21, 0.02},
   };
   std::vector<Effect> effects;
   for (const Plan& plan : kPlans) {

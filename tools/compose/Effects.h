@@ -11,7 +11,7 @@
 namespace compose {
 
 struct Effect {
-  std::string_view name;  // the file's stem, and the game's sound name
+  std::string_view name;       // the file's stem, and the game's sound name
   std::vector<float> samples;  // mono, kSampleRate
 };
 

@@ -4,8 +4,8 @@ namespace engine {
 
 void Button::OnPointerClick(const PointerEventData& data) {
   if (data.button != PointerButton::Left || !IsInteractable()) return;
-  Clicked().Invoke();
   onClick.Invoke();
+  Clicked().Invoke();
 }
 
 }  // namespace engine

@@ -34,8 +34,8 @@ void Toggle::OnPointerClick(const PointerEventData& data) {
   // The last one on in a strict group stays on.
   if (isOn_)
     if (ToggleGroup* owner = group_.Get(); owner && !owner->allowSwitchOff) return;
-  Clicked().Invoke();
   SetIsOn(!isOn_);
+  Clicked().Invoke();
 }
 
 void Toggle::OnEnable() {

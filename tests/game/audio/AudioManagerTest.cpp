@@ -19,6 +19,7 @@ using Ryzo::Scripts::Audio::AudioManager;
 using Ryzo::Scripts::Audio::Sound;
 using Ryzo::Scripts::Audio::SongInfo;
 using Ryzo::Scripts::Audio::SoundEffect;
+using Ryzo::Scripts::Manager::GamePref;
 using Vel_Package::EventID;
 
 std::shared_ptr<const engine::AudioClip> Tone(const std::string& name, float seconds = 5) {
@@ -220,6 +221,9 @@ class SoundEffectTest : public AudioManagerTest {
   static std::shared_ptr<const engine::AudioClip> Level(const std::string& name) {
     return engine::AudioClip::FromSamples(name, 8000, 1, std::vector<std::int16_t>(1600, 8192));  // 0.2 s at 0.25
   }
+  void Listen(std::span<const float> block) {
+    for (float x : block) loudest = std::max(loudest, std::fabs(x));
+  }
   // Runs the device on by `seconds`; returns the loudest sample it heard meanwhile.
   float Hear(double seconds) {
     loudest = 0;
@@ -230,10 +234,10 @@ class SoundEffectTest : public AudioManagerTest {
 
   double now = 0;
   float loudest = 0;
-  std::shared_ptr<engine::AudioSystem> output = engine::AudioSystem::Open(
-      {.device = engine::AudioDeviceKind::Null, .clock = [this] { return now; }, .onNullBlock = [this](std::span<const float> block) {
-         for (float x : block) loudest = std::max(loudest, std::fabs(x));
-       }});
+  std::shared_ptr<engine::AudioSystem> output =
+      engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Null,
+                                 .clock = [this] { return now; },
+                                 .onNullBlock = [this](std::span<const float> block) { Listen(block); }});
   std::shared_ptr<std::vector<std::string>> played = std::make_shared<std::vector<std::string>>();
 };
 
@@ -260,6 +264,8 @@ TEST_F(SoundEffectTest, ClicksAndRisingCoinsPlayTheirEffects) {
   Manager();
   auto& object = engine::SceneObject::Create("Button");
   auto& button = object.AddComponent<engine::Button>();
+  auto& soundSwitch = engine::SceneObject::Create("Switch").AddComponent<engine::Button>();
+  soundSwitch.onClick.AddListener([] { AudioManager::SetUxSoundValue(!AudioManager::UxSoundValue()); });
   struct Case {
     const char* what;
     std::function<void()> act;
@@ -267,13 +273,17 @@ TEST_F(SoundEffectTest, ClicksAndRisingCoinsPlayTheirEffects) {
   };
   const Case cases[] = {
       {"a click", [&] { button.OnPointerClick(engine::PointerEventData{}); }, {"button"}},
-      {"a click on a button that may not react", [&] {
+      {"a click on a button that may not react",
+       [&] {
          button.SetInteractable(false);
          button.OnPointerClick(engine::PointerEventData{});
          button.SetInteractable(true);
-       }, {}},
-      {"coins paid", [] { Ryzo::Scripts::Manager::GamePref::SetCoinPlayer(Ryzo::Scripts::Manager::GamePref::CoinPlayer() + 40); }, {"coin"}},
-      {"coins spent", [] { Ryzo::Scripts::Manager::GamePref::SetCoinPlayer(Ryzo::Scripts::Manager::GamePref::CoinPlayer() - 20); }, {}},
+       },
+       {}},
+      {"the sound switch turning effects off", [&] { soundSwitch.OnPointerClick(engine::PointerEventData{}); }, {}},
+      {"the sound switch turning them on", [&] { soundSwitch.OnPointerClick(engine::PointerEventData{}); }, {"button"}},
+      {"coins paid", [] { GamePref::SetCoinPlayer(GamePref::CoinPlayer() + 40); }, {"coin"}},
+      {"coins spent", [] { GamePref::SetCoinPlayer(GamePref::CoinPlayer() - 20); }, {}},
   };
   for (const Case& c : cases) {
     played->clear();
