@@ -176,7 +176,7 @@ void Finish(std::vector<float>& samples, double peakDb, double fadeSeconds) {
     y1 = y;
     s = static_cast<float>(y);
   }
-  // The high-pass leaves a small offset of its own; what is left is the clip's true mean.
+  // Over a clip this short the high-pass leaves some offset behind: take out the exact mean.
   double mean = 0;
   for (float s : samples) mean += s;
   mean /= static_cast<double>(samples.size());
