@@ -15,8 +15,9 @@ struct SoundEffect {
   static constexpr std::string_view Coin = "coin";      // coins added to the balance
   static constexpr std::string_view Star = "star";      // a star landing on the end card
   static constexpr std::string_view Revive = "revive";  // the player taking a revive
+  static constexpr std::string_view Fall = "fall";      // the ball missing a tile
   static constexpr std::string_view Button = "button";  // any button or switch clicked
-  static constexpr std::array<std::string_view, 6> All{Tap, Land, Coin, Star, Revive, Button};
+  static constexpr std::array<std::string_view, 7> All{Tap, Land, Coin, Star, Revive, Fall, Button};
   static constexpr std::string_view Folder = "Sounds";  // under the assets
 };
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,6 +117,13 @@ class RunLoopTest : public ::testing::Test {
     auto& bot = engine::SceneObject::Create("Bot", &Run()->transform());
     bot.AddComponent<Bot::AutoplayBot>(Run(), mode, 1);
   }
+  // Counts, by name, the sound effects the game plays from now on.
+  static std::function<int(const char*)> CountSounds() {
+    auto played = std::make_shared<std::map<std::string, int>>();
+    Ryzo::Scripts::Audio::AudioManager::SoundPlayed().AddListener(
+        [played](std::string_view name) { ++(*played)[std::string(name)]; });
+    return [played](const char* name) { return played->contains(name) ? played->at(name) : 0; };
+  }
   void LetClicksThrough() {
     const double until = engine::Time::unscaledTime() + 0.6;
     RunUntil([&] { return engine::Time::unscaledTime() > until; });
@@ -159,13 +167,16 @@ TEST_F(RunLoopTest, AFinishedRunShowsTheEndCardPaysOnceAndNextPlaysAnotherSong) 
 }
 
 TEST_F(RunLoopTest, AFallOffersAReviveThatReloadsTheRunWhereItFailedAndHomeGoesBack) {
+  const auto sounds = CountSounds();
   VelBaseUIController::PushScreen<UILoading>(true, true);
   PlayWith({.play = Bot::BotPlay::MissAt, .missAt = 4});
   ASSERT_TRUE(RunUntil([] { return OnTop<UIRevive>(); }, 40)) << "no fall";
+  EXPECT_EQ(sounds("fall"), 1);
   const auto failed = GamePref::PlayingStatus();
   EXPECT_GT(failed.CurrentTime, 0);
   EXPECT_GT(failed.Score, 0);
   VelBaseUIController::GetScreen<UIRevive>()->OnReviveButtonClick();
+  EXPECT_EQ(sounds("revive"), 1);
   ASSERT_TRUE(RunUntil([] { return OnTop<UIGameplay>() && Run() && Run()->SeekTime() > 0; }));
   EXPECT_FLOAT_EQ(Run()->SeekTime(), failed.CurrentTime);
   EXPECT_EQ(VelBaseUIController::GetScreen<UIGameplay>()->ScoreText()->text(), std::to_string(failed.Score));
@@ -251,9 +262,7 @@ TEST_F(RunLoopTest, HomeFromThePauseCardLeavesAMenuThatAnswersTouches) {
 // press of a button, and none of them once sound effects are switched off, while the music plays on.
 TEST_F(RunLoopTest, EffectsFollowTheTouchTheLandingsAndThePressesAndTheSoundSettingSilencesThem) {
   using Ryzo::Scripts::Audio::AudioManager;
-  auto played = std::make_shared<std::map<std::string, int>>();
-  AudioManager::SoundPlayed().AddListener([played](std::string_view name) { ++(*played)[std::string(name)]; });
-  auto count = [played](const char* name) { return played->contains(name) ? played->at(name) : 0; };
+  const auto count = CountSounds();
 
   VelBaseUIController::PushScreen<UILoading>(true, true);
   PlayWith({});

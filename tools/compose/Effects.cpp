@@ -155,6 +155,19 @@ std::vector<float> Revive() {
   return out;
 }
 
+// A falling whoosh: the ball dropping off the way, into the silence the paused song leaves.
+std::vector<float> Fall() {
+  auto out = Silence(0.5);
+  Noise noise(59);
+  Svf sweep;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = TimeOf(i);
+    const double cutoff = 3000 * std::pow(180.0 / 3000.0, std::min(1.0, t / 0.45));
+    out[i] = static_cast<float>(sweep.Step(noise.Next(), cutoff, 2.2).band * Strike(t, 0.012, 0.16));
+  }
+  return out;
+}
+
 // The crispest, shortest tick: a press that answers at once.
 std::vector<float> Button() {
   auto out = Silence(0.06);
@@ -205,8 +218,9 @@ std::vector<Effect> RenderEffects() {
     double fadeSeconds;  // the tail's fade to silence
   };
   static constexpr Plan kPlans[] = {
-      {"tap", Tap, -20, 0.03},   {"land", Land, -22, 0.06},     {"coin", Coin, -17, 0.12},
-      {"star", Star, -16, 0.15}, {"revive", Revive, -16, 0.15}, {"button", Button, -21, 0.02},
+      {"tap", Tap, -20, 0.03},       {"land", Land, -22, 0.06},     {"coin", Coin, -17, 0.12},
+      {"star", Star, -16, 0.15},     {"revive", Revive, -16, 0.15}, {"fall", Fall, -17, 0.15},
+      {"button", Button, -21, 0.02},
   };
   std::vector<Effect> effects;
   for (const Plan& plan : kPlans) {
