@@ -43,10 +43,11 @@ const Command* Find(const std::string& name) {
 }  // namespace app
 
 int main(int argc, char** argv) {
-  // One malloc arena for every thread. The game's code is single-threaded; the threads of the audio, the
+  // Two malloc arenas for every thread. The game's code is single-threaded; the threads of the audio, the
   // decoders, the picture painters and the GPU driver (one per core on a software renderer) would each
-  // keep an arena of their own, megabytes of memory held for a few allocations.
-  mallopt(M_ARENA_MAX, 1);
+  // keep an arena of their own, megabytes held for a few allocations. With one arena alone the driver's
+  // allocations of every frame interleave with the game's and the heap frays as a run goes on.
+  mallopt(M_ARENA_MAX, 2);
   // Blocks from 128 kB up (pictures, the driver's buffers) are mapped on their own and go back to the
   // system when freed. Left to itself, malloc raises that bar past every large block freed, and the
   // frame's vertex buffers, freed and remade all run long, then fragment the heap instead.
