@@ -43,7 +43,7 @@ const Command* Find(const std::string& name) {
 }  // namespace app
 
 int main(int argc, char** argv) {
-  // Two malloc arenas for every thread. The game's code is single-threaded; the threads of the audio, the
+  // Two malloc arenas shared by every thread. The game's code is single-threaded; the threads of the audio, the
   // decoders, the picture painters and the GPU driver (one per core on a software renderer) would each
   // keep an arena of their own, megabytes held for a few allocations. With one arena alone the driver's
   // allocations of every frame interleave with the game's and the heap frays as a run goes on.
