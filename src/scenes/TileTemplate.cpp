@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/arena/tile/TileFX.h"
 #include "gameplay/arena/tile/TileGround.h"
+#include "gameplay/arena/tile/TileLook.h"
 #include "scenes/ThemeTemplates.h"
 #include "toolkit/fade/FadeGroup.h"
 #include "toolkit/fade/FadeParticleRenderer.h"
@@ -48,11 +49,11 @@ void FadeIn(Vel_Package::FadeGroup& group, engine::Component& renderer) {
   group.allFadedObject.emplace_back(&renderer.gameObject().AddComponent<Fade>());
 }
 
-Tile::TileHop& BuildTile(const ThemePalette& palette) {
-  auto& object = SceneObject::Create("Tile");
-  Tile::TileHop& tile = object.AddComponent<Tile::TileHop>();
+Tile::TileLook& BuildLook(const ThemePalette& palette) {
+  auto& object = SceneObject::Create("Look");
+  Tile::TileLook& look = object.AddComponent<Tile::TileLook>();
   auto& visible = SceneObject::Create("Renderers", &object.transform());
-  tile.renderers = &visible.transform();
+  look.renderers = &visible.transform();
 
   Tile::TileGround& ground = object.AddComponent<Tile::TileGround>();
   ground.tileColors.reserve(palette.sets.size());
@@ -81,7 +82,7 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
     color.groupColor = &group;
     ground.tileColors.emplace_back(color);
   }
-  tile.tileGround = &ground;
+  look.tileGround = &ground;
 
   Tile::TileFX& fx = object.AddComponent<Tile::TileFX>();
   auto& effects = SceneObject::Create("Effects", &object.transform());
@@ -100,14 +101,18 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
                                 fx.hitGroundWithDropFX.Get(), fx.hitGroundFX.Get(), fx.ballHitFX.Get()})
     FadeIn<Vel_Package::FadeParticleRenderer>(groupFX, *burst);
   fx.groupFX = &groupFX;
-  tile.tileFX = &fx;
-  return tile;
+  look.tileFX = &fx;
+  return look;
 }
 
 }  // namespace
 
-engine::Template<Tile::TileHop> TileTemplate(Manager::MapType map) {
-  return [&palette = PaletteOf(map)]() -> Tile::TileHop& { return BuildTile(palette); };
+engine::Template<Tile::TileHop> TileTemplate() {
+  return []() -> Tile::TileHop& { return SceneObject::Create("Tile").AddComponent<Tile::TileHop>(); };
+}
+
+engine::Template<Tile::TileLook> TileLookTemplate(Manager::MapType map) {
+  return [&palette = PaletteOf(map)]() -> Tile::TileLook& { return BuildLook(palette); };
 }
 
 }  // namespace Ryzo::Scripts::Scenes

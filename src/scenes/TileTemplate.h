@@ -1,11 +1,14 @@
 #pragma once
-// The tile of a theme: one colour variant per colour set (ids 1 to 4) and its effects.
+// The tile of every theme (the record the run keeps for each tile) and the look a theme's tiles borrow
+// while in view: one colour variant per colour set (ids 1 to 4) and the effects.
 #include "engine/core/Template.h"
 #include "gameplay/arena/tile/TileHop.h"
+#include "gameplay/arena/tile/TileLook.h"
 #include "manager/MapType.h"
 
 namespace Ryzo::Scripts::Scenes {
 
-engine::Template<Gameplay::Arena::Tile::TileHop> TileTemplate(Manager::MapType map);
+engine::Template<Gameplay::Arena::Tile::TileHop> TileTemplate();
+engine::Template<Gameplay::Arena::Tile::TileLook> TileLookTemplate(Manager::MapType map);
 
 }  // namespace Ryzo::Scripts::Scenes

@@ -68,4 +68,13 @@ void TileFX::BallHit(float newPositionX) {
   ActivateAndPlay(ballHitFX);
 }
 
+void TileFX::Restore() {
+  _fade.Kill();
+  for (const auto* fx : {&changeColorFX, &highlightFX, &hitGroundWithColorChangeFX, &hitGroundWithDropFX,
+                         &hitGroundFX, &ballHitFX})
+    if (engine::ParticleSystem* p = fx->Get()) p->Stop(false, true);
+  if (engine::ParticleSystem* spark = ballHitFX.Get()) spark->transform().SetLocalPosition(glm::vec3(0.0f));
+  if (Vel_Package::FadeGroup* group = groupFX.Get()) group->AlphaChanged()(1);
+}
+
 }  // namespace Ryzo::Scripts::Gameplay::Arena::Tile

@@ -39,6 +39,9 @@ class TileFX : public engine::Component {
   void HitGround();
   // Plays the spark at world x, keeping its height and forward position.
   void BallHit(float newPositionX);
+  // As the template made it: no fade running, the group at full alpha, no particles, the spark back in
+  // its place.
+  void Restore();
 
  private:
   engine::Ref<Tile::TileHop> _tileHop;
