@@ -41,6 +41,7 @@ struct TileParts {
   Tile::TileHop* tile = nullptr;
   engine::Transform* renderers = nullptr;
   std::vector<Tile::TileColor*> variants;
+  Tile::TileGround* ground = nullptr;
   Tile::TileFX* fx = nullptr;
 
   Tile::TileColor& Variant(int id) const {
@@ -102,14 +103,12 @@ class ArenaTest : public ::testing::Test {
   Tile::ArenaTileController* tiles = nullptr;
 };
 
-inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
-  engine::BuildScope scope;
+// The visible parts of a tile on object: one colour variant per id and all six effects, as the tile
+// look template builds them.
+inline TileParts BuildTileParts(engine::SceneObject& object, const std::vector<int>& colorIds) {
   TileParts parts;
-  auto& object = engine::SceneObject::Create("Tile", &root.transform());
-  parts.tile = &object.AddComponent<Tile::TileHop>();
   auto& visible = engine::SceneObject::Create("Renderers", &object.transform());
   parts.renderers = &visible.transform();
-  parts.tile->renderers = parts.renderers;
   auto& ground = object.AddComponent<Tile::TileGround>();
   for (int id : colorIds) {
     auto& variantObject = engine::SceneObject::Create("Color " + std::to_string(id), &visible.transform());
@@ -124,7 +123,7 @@ inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
     ground.tileColors.emplace_back(variant);
     parts.variants.push_back(&variant);
   }
-  parts.tile->tileGround = &ground;
+  parts.ground = &ground;
   auto& fx = object.AddComponent<Tile::TileFX>();
   auto& effects = engine::SceneObject::Create("Effects", &object.transform());
   auto effect = [&](const char* name) {
@@ -140,8 +139,19 @@ inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
   auto& groupFX = effects.AddComponent<Vel_Package::FadeGroup>();
   groupFX.Reset();
   fx.groupFX = &groupFX;
-  parts.tile->tileFX = &fx;
   parts.fx = &fx;
+  return parts;
+}
+
+inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
+  engine::BuildScope scope;
+  auto& object = engine::SceneObject::Create("Tile", &root.transform());
+  Tile::TileHop& tile = object.AddComponent<Tile::TileHop>();
+  TileParts parts = BuildTileParts(object, colorIds);
+  parts.tile = &tile;
+  tile.renderers = parts.renderers;
+  tile.tileGround = parts.ground;
+  tile.tileFX = parts.fx;
   return parts;
 }
 
