@@ -54,6 +54,7 @@ void BuildTiles(Manager::MapType map, Gameplay::Main::HopController& hop, SceneO
   looks.SetActive(false);
   auto& pool = looks.AddComponent<Gameplay::Arena::Tile::TileLookPool>();
   pool.lookPrefab = TileLookTemplate(map);
+  pool.landingFX = &engine::Instantiate(TileLandingTemplate(map), &root.transform());
   generator.tileLookPool = &pool;
   hop.arenaTileGenerator = &generator;
   hop.arenaTileController = &Child<Gameplay::Arena::Tile::ArenaTileController>(root, "Tile Controller");

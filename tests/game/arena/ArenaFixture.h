@@ -21,6 +21,7 @@
 #include "gameplay/arena/tile/TileFX.h"
 #include "gameplay/arena/tile/TileGround.h"
 #include "gameplay/arena/tile/TileHop.h"
+#include "gameplay/arena/tile/TileLandingFX.h"
 #include "gameplay/main/HopController.h"
 #include "gameplay/map/MapColorController.h"
 #include "toolkit/LogCapture.h"
@@ -69,6 +70,19 @@ class ArenaTest : public ::testing::Test {
     hop.mapColorController = map;
     tiles = &Child<Tile::ArenaTileController>("Tiles");
     hop.arenaTileController = tiles;
+    // The landing effects each kind of landing plays: a burst of 0.3 s at 55 particles a second, 16 in all.
+    landing = &Child<Tile::TileLandingFX>("Landing Effects");
+    auto burst = [&](const char* name) {
+      auto& system = engine::SceneObject::Create(name, &landing->transform()).AddComponent<engine::ParticleSystem>();
+      system.main.duration = 0.3f;
+      system.main.loop = false;
+      system.emission.rateOverTime = {.constant = 55};
+      return engine::Ref<engine::ParticleSystem>(system);
+    };
+    landing->hitGroundWithColorChangeFX = burst("HitColor");
+    landing->hitGroundWithDropFX = burst("HitDrop");
+    landing->hitGroundFX = burst("Hit");
+    landing->ballHitFX = burst("BallHit");
   }
   ~ArenaTest() override { engine::tween::TweenEngine::Main().KillAll(); }
 
@@ -101,11 +115,13 @@ class ArenaTest : public ::testing::Test {
   Main::HopController& hop = root.AddComponent<Main::HopController>();
   Map::Map1ColorController* map = nullptr;
   Tile::ArenaTileController* tiles = nullptr;
+  Tile::TileLandingFX* landing = nullptr;
 };
 
-// The visible parts of a tile on object: one colour variant per id and all six effects, as the tile
-// look template builds them.
-inline TileParts BuildTileParts(engine::SceneObject& object, const std::vector<int>& colorIds) {
+// The visible parts of a tile on object: one colour variant per id and both face effects, as the tile
+// look template builds them, landing on the given shared effects (none: set later, as the pool does).
+inline TileParts BuildTileParts(engine::SceneObject& object, const std::vector<int>& colorIds,
+                                Tile::TileLandingFX* landing) {
   TileParts parts;
   auto& visible = engine::SceneObject::Create("Renderers", &object.transform());
   parts.renderers = &visible.transform();
@@ -132,10 +148,7 @@ inline TileParts BuildTileParts(engine::SceneObject& object, const std::vector<i
   };
   fx.changeColorFX = effect("ChangeColor");
   fx.highlightFX = effect("Highlight");
-  fx.hitGroundWithColorChangeFX = effect("HitColor");
-  fx.hitGroundWithDropFX = effect("HitDrop");
-  fx.hitGroundFX = effect("Hit");
-  fx.ballHitFX = effect("BallHit");
+  fx.landingFX = landing;
   auto& groupFX = effects.AddComponent<Vel_Package::FadeGroup>();
   groupFX.Reset();
   fx.groupFX = &groupFX;
@@ -147,7 +160,7 @@ inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
   engine::BuildScope scope;
   auto& object = engine::SceneObject::Create("Tile", &root.transform());
   Tile::TileHop& tile = object.AddComponent<Tile::TileHop>();
-  TileParts parts = BuildTileParts(object, colorIds);
+  TileParts parts = BuildTileParts(object, colorIds, landing);
   parts.tile = &tile;
   tile.renderers = parts.renderers;
   tile.tileGround = parts.ground;

@@ -15,10 +15,11 @@ class TileLookPoolTest : public ArenaTest {
  protected:
   TileLookPoolTest() {
     looks.SetActive(false);
+    pool.landingFX = landing;
     pool.lookPrefab = []() -> Tile::TileLook& {
       auto& object = engine::SceneObject::Create("Look");
       auto& look = object.AddComponent<Tile::TileLook>();
-      const TileParts parts = BuildTileParts(object, {1, 2, 3, 4});
+      const TileParts parts = BuildTileParts(object, {1, 2, 3, 4}, nullptr);
       look.renderers = parts.renderers;
       look.tileGround = parts.ground;
       look.tileFX = parts.fx;
@@ -102,10 +103,7 @@ TEST_F(TileLookPoolTest, ALookGivenBackReachesTheNextTileAsTheTemplateMadeIt) {
   EXPECT_FALSE(TileParts::DarkShown(Variant(next, 1)));
   EXPECT_FLOAT_EQ(TileParts::Alpha(Variant(next, 1)), 1.0f);
   EXPECT_FALSE(Variant(next, 2).gameObject().activeSelf()) << "the last tile's colour fade is gone";
-  const Tile::TileFX& fx = *next.TileFX();
-  EXPECT_EQ(fx.HitGroundWithDropFX()->particleCount(), 0);
-  EXPECT_FALSE(fx.HitGroundWithDropFX()->gameObject().activeSelf());
-  EXPECT_FLOAT_EQ(fx.BallHitFX()->transform().localPosition().x, 0.0f);
+  EXPECT_EQ(next.TileFX()->LandingFX(), landing);
 }
 
 TEST_F(TileLookPoolTest, SetUpMadeBeforeTheTileHadALookShowsWhenItComesIntoView) {

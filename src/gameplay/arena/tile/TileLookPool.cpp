@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/SceneObject.h"
+#include "gameplay/arena/tile/TileFX.h"
 #include "gameplay/arena/tile/TileLook.h"
 
 namespace Ryzo::Scripts::Gameplay::Arena::Tile {
@@ -9,7 +10,9 @@ namespace Ryzo::Scripts::Gameplay::Arena::Tile {
 TileLook& TileLookPool::Make() {
   PH_ASSERT(lookPrefab, "a tile look pool needs the look template");
   ++_made;
-  return engine::Instantiate(lookPrefab, &transform());
+  TileLook& look = engine::Instantiate(lookPrefab, &transform());
+  if (TileFX* fx = look.tileFX.Get()) fx->landingFX = landingFX;
+  return look;
 }
 
 void TileLookPool::Fill(int count) {

@@ -12,10 +12,12 @@
 namespace Ryzo::Scripts::Gameplay::Arena::Tile {
 
 class TileLook;
+class TileLandingFX;
 
 class TileLookPool : public engine::Component {
  public:
   engine::Template<TileLook> lookPrefab;
+  engine::Ref<TileLandingFX> landingFX;  // where every look plays its landings
 
   // Makes looks until count wait in the pool.
   void Fill(int count);
