@@ -104,7 +104,7 @@ class ArenaTest : public ::testing::Test {
     app.Step(kFrame);
   }
 
-  // A tile object with one colour variant per id and all six effects, as the tile template builds it.
+  // A tile object carrying its own look: one colour variant per id and both face effects.
   TileParts MakeTile(std::vector<int> colorIds = {1, 2, 3, 4});
   // A tile added to the controller with its times set.
   TileParts AddTile(int index, float timestamp, float duration, std::vector<int> colorIds = {1, 2, 3, 4});
