@@ -64,7 +64,8 @@ void ArenaTileGenerator::Init() {
     tile.Init();
     if (tiles) tiles->TileHops().emplace_back(tile);
   }
-  if (TileLookPool* looks = tileLookPool.Get()) looks->Fill(MostInView(level.DataTiles(), config, controller->SeekTime()));
+  if (TileLookPool* looks = tileLookPool.Get())
+    looks->Fill(MostInView(level.DataTiles(), config, controller->SeekTime()));
 }
 
 }  // namespace Ryzo::Scripts::Gameplay::Arena::Tile

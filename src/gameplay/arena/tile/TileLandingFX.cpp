@@ -15,9 +15,15 @@ void TileLandingFX::Start(const engine::Ref<engine::ParticleSystem>& system, con
 
 void TileLandingFX::HitGround(TileHitGroundFX kind, const engine::Transform& tile) {
   switch (kind) {
-    case TileHitGroundFX::ChangeColor: Start(hitGroundWithColorChangeFX, tile.position(), tile.rotation()); break;
-    case TileHitGroundFX::Drop: Start(hitGroundWithDropFX, tile.position(), tile.rotation()); break;
-    case TileHitGroundFX::Normal: Start(hitGroundFX, tile.position(), tile.rotation()); break;
+    case TileHitGroundFX::ChangeColor:
+      Start(hitGroundWithColorChangeFX, tile.position(), tile.rotation());
+      break;
+    case TileHitGroundFX::Drop:
+      Start(hitGroundWithDropFX, tile.position(), tile.rotation());
+      break;
+    case TileHitGroundFX::Normal:
+      Start(hitGroundFX, tile.position(), tile.rotation());
+      break;
   }
 }
 
