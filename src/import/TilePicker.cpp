@@ -7,6 +7,9 @@ namespace Ryzo::Scripts::Import {
 namespace {
 
 constexpr double kStrengthReach = 3.0;  // seconds each side over which an onset's strength is judged
+// An onset weighs its strength to this power: above 1, one clear onset outweighs two faint ones that the
+// gap would let in its place, below it the path fills with every faint onset that fits.
+constexpr double kStrengthWeight = 1.5;
 
 // The onsets strong enough against those around them.
 std::vector<Onset> StrongOnsets(const std::vector<Onset>& onsets, double floor) {
@@ -39,16 +42,32 @@ void SnapToGrid(std::vector<Onset>& onsets, const std::vector<double>& grid, dou
 std::vector<double> PickTiles(const SongAnalysis& analysis, const TilePicking& picking) {
   std::vector<Onset> candidates = StrongOnsets(analysis.onsets, picking.floor);
   SnapToGrid(candidates, analysis.Grid(4), picking.gridReach);
-  // Strongest first: each takes its place unless a stronger one already sits within the gap.
-  std::ranges::stable_sort(candidates, [](const Onset& a, const Onset& b) { return a.strength > b.strength; });
-  std::vector<double> taken;
-  for (const Onset& onset : candidates) {
-    const auto next = std::ranges::lower_bound(taken, onset.time);
-    const bool clearAfter = next == taken.end() || *next - onset.time >= picking.minGap;
-    const bool clearBefore = next == taken.begin() || onset.time - *(next - 1) >= picking.minGap;
-    if (clearAfter && clearBefore) taken.insert(next, onset.time);
+  std::ranges::stable_sort(candidates, {}, &Onset::time);
+  // The heaviest set of onsets with no two closer than the gap, found for every prefix in turn: best[i] is
+  // the weight of the best set among the first i candidates, its last onset candidates[i - 1] when taken[i].
+  const std::size_t n = candidates.size();
+  std::vector<double> best(n + 1, 0.0);
+  std::vector<std::size_t> before(n + 1, 0);  // when taken[i]: the prefix the rest of that set comes from
+  std::vector<bool> taken(n + 1, false);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const Onset& onset = candidates[i - 1];
+    const auto clear = std::ranges::upper_bound(candidates, onset.time - picking.minGap + 1e-9, {}, &Onset::time);
+    before[i] = static_cast<std::size_t>(clear - candidates.begin());
+    const double with = std::pow(onset.strength, kStrengthWeight) + best[before[i]];
+    taken[i] = with > best[i - 1];
+    best[i] = taken[i] ? with : best[i - 1];
   }
-  return taken;
+  std::vector<double> tiles;
+  for (std::size_t i = n; i > 0;) {
+    if (!taken[i]) {
+      --i;
+      continue;
+    }
+    tiles.push_back(candidates[i - 1].time);
+    i = before[i];
+  }
+  std::ranges::reverse(tiles);
+  return tiles;
 }
 
 }  // namespace Ryzo::Scripts::Import

@@ -1,6 +1,7 @@
 #pragma once
-// Where the tiles of a level from audio go: on the strongest onsets, moved onto the beat grid where an
-// onset is close to it, no two closer than the difficulty's gap.
+// Where the tiles of a level from audio go: on onsets, moved onto the beat grid where an onset is close to
+// it, no two closer than the difficulty's gap; of all such sets the one with the most strength in it, not
+// the one that taking the strongest first leaves, which lets a loud onset push out two good ones.
 #include <vector>
 
 #include "import/SongAnalysis.h"
