@@ -11,17 +11,28 @@ constexpr double kStrengthReach = 3.0;  // seconds each side over which an onset
 // gap would let in its place, below it the path fills with every faint onset that fits.
 constexpr double kStrengthWeight = 1.5;
 
-// The onsets strong enough against those around them.
-std::vector<Onset> StrongOnsets(const std::vector<Onset>& onsets, double floor) {
+// The strength the strongest tenth of the onsets reach.
+double StrongTenth(const std::vector<Onset>& onsets) {
+  if (onsets.empty()) return 0.0;
+  std::vector<double> strengths;
+  strengths.reserve(onsets.size());
+  for (const Onset& onset : onsets) strengths.push_back(onset.strength);
+  const auto at = strengths.begin() + static_cast<std::ptrdiff_t>(0.9 * static_cast<double>(strengths.size() - 1));
+  std::nth_element(strengths.begin(), at, strengths.end());
+  return *at;
+}
+
+// The onsets strong enough against those around them and against the song's strong ones.
+std::vector<Onset> StrongOnsets(const std::vector<Onset>& onsets, const TilePicking& picking) {
+  const double songFloor = picking.songFloor * StrongTenth(onsets);
   std::vector<Onset> strong;
   std::size_t from = 0, to = 0;
-  std::vector<double> near;
   for (const Onset& onset : onsets) {
     while (onsets[from].time < onset.time - kStrengthReach) ++from;
     while (to < onsets.size() && onsets[to].time <= onset.time + kStrengthReach) ++to;
     double strongest = 0;
     for (std::size_t k = from; k < to; ++k) strongest = std::max(strongest, onsets[k].strength);
-    if (onset.strength >= floor * strongest) strong.push_back(onset);
+    if (onset.strength >= picking.floor * strongest && onset.strength >= songFloor) strong.push_back(onset);
   }
   return strong;
 }
@@ -40,7 +51,7 @@ void SnapToGrid(std::vector<Onset>& onsets, const std::vector<double>& grid, dou
 }  // namespace
 
 std::vector<double> PickTiles(const SongAnalysis& analysis, const TilePicking& picking) {
-  std::vector<Onset> candidates = StrongOnsets(analysis.onsets, picking.floor);
+  std::vector<Onset> candidates = StrongOnsets(analysis.onsets, picking);
   SnapToGrid(candidates, analysis.Grid(4), picking.gridReach);
   std::ranges::stable_sort(candidates, {}, &Onset::time);
   // The heaviest set of onsets with no two closer than the gap, found for every prefix in turn: best[i] is
