@@ -121,7 +121,8 @@ int RunChartScore(std::span<const std::string> args) {
   const double margin = means[1]->fMeasure - means[0]->fMeasure;
   if (json) {
     Json mean = Json::object();
-    for (std::size_t c = 0; c < kColumnCount; ++c) mean[kJsonKeys[c]] = means[c] ? Json(means[c]->fMeasure) : Json(nullptr);
+    for (std::size_t c = 0; c < kColumnCount; ++c)
+      mean[kJsonKeys[c]] = means[c] ? Json(means[c]->fMeasure) : Json(nullptr);
     const Json out{{"songs", songs}, {"mean", mean}, {"margin", margin}};
     std::printf("%s\n", out.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
   } else {
