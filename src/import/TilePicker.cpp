@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Ryzo::Scripts::Import {
 namespace {
 
-constexpr double kStrengthReach = 3.0;  // seconds each side over which an onset's strength is judged
 // An onset weighs its strength to this power: above 1, one clear onset outweighs two faint ones that the
 // gap would let in its place, below it the path fills with every faint onset that fits.
 constexpr double kStrengthWeight = 1.5;
@@ -22,18 +22,11 @@ double StrongTenth(const std::vector<Onset>& onsets) {
   return *at;
 }
 
-// The onsets strong enough against those around them and against the song's strong ones.
-std::vector<Onset> StrongOnsets(const std::vector<Onset>& onsets, const TilePicking& picking) {
-  const double songFloor = picking.songFloor * StrongTenth(onsets);
+// The onsets strong enough against the song's strong ones.
+std::vector<Onset> StrongOnsets(const std::vector<Onset>& onsets, double songFloor) {
+  const double floor = songFloor * StrongTenth(onsets);
   std::vector<Onset> strong;
-  std::size_t from = 0, to = 0;
-  for (const Onset& onset : onsets) {
-    while (onsets[from].time < onset.time - kStrengthReach) ++from;
-    while (to < onsets.size() && onsets[to].time <= onset.time + kStrengthReach) ++to;
-    double strongest = 0;
-    for (std::size_t k = from; k < to; ++k) strongest = std::max(strongest, onsets[k].strength);
-    if (onset.strength >= picking.floor * strongest && onset.strength >= songFloor) strong.push_back(onset);
-  }
+  std::ranges::copy_if(onsets, std::back_inserter(strong), [floor](const Onset& onset) { return onset.strength >= floor; });
   return strong;
 }
 
@@ -51,7 +44,7 @@ void SnapToGrid(std::vector<Onset>& onsets, const std::vector<double>& grid, dou
 }  // namespace
 
 std::vector<double> PickTiles(const SongAnalysis& analysis, const TilePicking& picking) {
-  std::vector<Onset> candidates = StrongOnsets(analysis.onsets, picking);
+  std::vector<Onset> candidates = StrongOnsets(analysis.onsets, picking.songFloor);
   SnapToGrid(candidates, analysis.Grid(4), picking.gridReach);
   std::ranges::stable_sort(candidates, {}, &Onset::time);
   // The heaviest set of onsets with no two closer than the gap, found for every prefix in turn: best[i] is

@@ -11,9 +11,8 @@ namespace Ryzo::Scripts::Import {
 struct TilePicking {
   double minGap = 0.2;         // seconds between two tiles at least
   double gridReach = 0.012;    // seconds: an onset this close to a grid step moves onto it
-  double floor = 0.02;         // onsets weaker than this share of the strongest nearby are left out
-  double songFloor = 0.05;     // ... and those weaker than this share of the song's strongest tenth: a
-                               // quiet passage's noise or reverb is no note
+  double songFloor = 0.05;     // onsets weaker than this share of the song's strongest tenth are left
+                               // out: a quiet passage's noise or reverb is no note
 };
 
 // Tile times in seconds of the audio, ascending.

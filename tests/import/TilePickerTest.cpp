@@ -18,7 +18,6 @@ TEST(TilePickerTest, TakesTheHeaviestSetOfOnsetsNoTwoCloserThanTheGap) {
        {1.0, 1.2}},
       {"a clear onset outweighs two faint ones", {{1.0, 0.3}, {1.1, 1.0}, {1.2, 0.3}}, {1.1}},
       {"exactly the gap apart is allowed", {{1.0, 1.0}, {1.2, 1.0}, {1.4, 1.0}}, {1.0, 1.2, 1.4}},
-      {"onsets far weaker than those around them are left out", {{1.0, 1.0}, {1.5, 0.001}, {2.0, 1.0}}, {1.0, 2.0}},
       {"a quiet passage's faint onsets are no notes, though nothing nearby is stronger",
        {{1.0, 1.0}, {1.5, 1.0}, {2.0, 1.0}, {2.5, 1.0}, {3.0, 1.0}, {3.5, 1.0}, {4.0, 1.0}, {4.5, 1.0}, {5.0, 1.0},
         {5.5, 1.0}, {9.0, 0.01}, {9.5, 0.01}},
