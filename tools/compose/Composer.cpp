@@ -104,8 +104,8 @@ bool Compose(const Job& job, const ComposeOptions& options, std::string& log, st
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char line[256];
-  std::snprintf(line, sizeof line, "composed %s: %.1f s of music, peak %.1f dBFS, loudness %.1f dB (%.1f s)\n",
-                job.meta.assetID.c_str(), score.length, report.peakDb, report.loudnessDb, seconds);
+  std::snprintf(line, sizeof line, "composed %s: %.1f s of music, %.1f LUFS, true peak %.1f dBTP (%.1f s)\n",
+                job.meta.assetID.c_str(), score.length, report.lufs, report.truePeakDb, seconds);
   log = line;
   return true;
 }
