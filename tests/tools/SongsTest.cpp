@@ -123,13 +123,12 @@ TEST(SongSet, CatalogueHasTheBuiltInAndDownloadableSongs) {
 TEST(SongSet, LoudnessIsSimilarAcrossSongs) {
   double quietest = 0, loudest = -100;
   for (const Song& song : AllSongs()) {
-    const Version& full = LoadVersion(song, false);
-    ASSERT_EQ(full.problem, "");
-    const double db = LoudnessDb(full.audio);
-    quietest = std::min(quietest, db);
-    loudest = std::max(loudest, db);
+    const Figures& figures = FiguresOf(song);
+    ASSERT_EQ(figures.problem, "");
+    quietest = std::min(quietest, figures.r128.lufs);
+    loudest = std::max(loudest, figures.r128.lufs);
   }
-  EXPECT_LT(loudest - quietest, 1.5);
+  EXPECT_LT(loudest - quietest, 1.0);
 }
 
 // Each song has an instrument set of its own: no two share a spectral shape.

@@ -19,8 +19,8 @@ Tuning Tune(Kit kit) {
   switch (kit) {
     case Kit::Punchy:  // tight four-on-the-floor kick, crisp snare
       return {190, 50, 0.028f, 0.28f, 0.55f, 1.8f, 200, 0.06f, 0.9f, 0.14f, 5200, 9000, 0.035f, 18000};
-    case Kit::Electro:  // a long booming kick, a bright snappy snare
-      return {160, 44, 0.05f, 0.55f, 0.4f, 1.4f, 230, 0.05f, 1.0f, 0.11f, 6500, 10000, 0.03f, 18000};
+    case Kit::Electro:  // a deep driven kick, a bright snappy snare
+      return {175, 46, 0.04f, 0.3f, 0.5f, 1.5f, 230, 0.05f, 1.0f, 0.11f, 6500, 10000, 0.03f, 18000};
     case Kit::Round:  // a studio pop kit
       return {150, 56, 0.035f, 0.24f, 0.45f, 1.3f, 185, 0.08f, 0.8f, 0.17f, 4200, 8000, 0.045f, 16000};
     case Kit::Dusty:  // a sampled-off-vinyl kit: soft, short, dark
@@ -68,7 +68,7 @@ void Snare(Bus& voice, const Tuning& k, Noise& noise) {
     wires.Step(noise.Next());
     const float buzz = hp.Step(wires.band + 0.3f * wires.High(noise.Next())) * FastExp(-t / k.snareDecay);
     const float attack = std::min(1.0f, t / 0.0005f);
-    Put(voice, n, attack * (0.75f * head + k.snareWires * 1.4f * buzz));
+    Put(voice, n, attack * (0.55f * head + k.snareWires * 0.9f * buzz));
   }
 }
 
@@ -216,7 +216,7 @@ void RenderRiser(Bus& bus, const Riser& riser, Noise& noise) {
     }
     bl.Step(noise.Next());
     br.Step(noise.Next());
-    const float env = 0.25f * x * x;
+    const float env = 0.12f * x * x;
     bus.l[n] += bl.band * env;
     bus.r[n] += br.band * env;
   }

@@ -278,7 +278,7 @@ void RenderLead(Bus& voice, double length, int midi, LeadVoice kind) {
         pc += freq * Vibrato(t, 0.007f, 5.0f) * kDt;
         breath.Step(noise.Next());
         const float tone = FastSin(pc) + 0.2f * FastSin(2.0f * pc) + 0.08f * FastSin(3.0f * pc);
-        const float chiff = breath.band * (0.25f + 0.5f * FastExp(-t / 0.04f));
+        const float chiff = breath.band * (0.08f + 0.5f * FastExp(-t / 0.04f));
         l = r = (tone + chiff) * Adsr(t, 0.012f, 0.2f, 0.85f, hold, release) * 0.5f;
         break;
       }

@@ -117,29 +117,66 @@ std::vector<float> TruePeaks(const Bus& bus) {
   static const Taps taps = InterpolationTaps();
   const size_t frames = bus.Frames();
   std::vector<float> peaks(frames, 0.0f);
+  if (frames < 8) return peaks;
+  std::vector<float> between(frames);
   for (const std::vector<float>* side : {&bus.l, &bus.r}) {
-    const std::vector<float>& x = *side;
-    for (size_t n = 0; n < frames; ++n) {
-      float peak = std::fabs(x[n]);
-      if (n >= 3 && n + 4 < frames) {
-        for (const auto& phase : taps) {
-          float v = 0.0f;
-          for (size_t k = 0; k < 8; ++k) v += phase[k] * x[n - 3 + k];
-          peak = std::max(peak, std::fabs(v));
-        }
+    const float* x = side->data();
+    for (size_t n = 0; n < frames; ++n) peaks[n] = std::max(peaks[n], std::fabs(x[n]));
+    // one in-between point at a time over the whole track: plain loops the compiler vectorises
+    for (const auto& phase : taps) {
+      std::fill(between.begin(), between.end(), 0.0f);
+      for (size_t k = 0; k < 8; ++k) {
+        const float tap = phase[k];
+        const float* in = x + k;
+        for (size_t n = 3; n + 4 < frames; ++n) between[n] += tap * in[n - 3];
       }
-      peaks[n] = std::max(peaks[n], peak);
+      for (size_t n = 0; n < frames; ++n) peaks[n] = std::max(peaks[n], std::fabs(between[n]));
     }
   }
   return peaks;
 }
 
-MasterReport Master(Bus& mix) {
+double TruePeakDb(const Bus& bus) {
+  static const Taps taps = InterpolationTaps();
+  float sumOfTaps = 0.0f;  // how far an in-between point can exceed the samples around it
+  for (const auto& phase : taps) {
+    float sum = 0.0f;
+    for (float t : phase) sum += std::fabs(t);
+    sumOfTaps = std::max(sumOfTaps, sum);
+  }
+  float peak = 1e-9f;
+  for (const std::vector<float>* side : {&bus.l, &bus.r}) {
+    for (float x : *side) peak = std::max(peak, std::fabs(x));
+  }
+  // only the stretches loud enough to hold a higher peak between their samples are interpolated
+  const float worth = peak / sumOfTaps;
+  std::vector<unsigned char> worthIt(bus.Frames());
+  for (const std::vector<float>* side : {&bus.l, &bus.r}) {
+    const std::vector<float>& x = *side;
+    std::fill(worthIt.begin(), worthIt.end(), 0);
+    for (size_t n = 0; n < x.size(); ++n) {
+      if (std::fabs(x[n]) < worth) continue;
+      // every in-between point whose taps reach this sample
+      for (size_t m = n > 4 ? n - 4 : 0; m <= n + 3 && m < x.size(); ++m) worthIt[m] = 1;
+    }
+    for (size_t n = 3; n + 4 < x.size(); ++n) {
+      if (!worthIt[n]) continue;
+      for (const auto& phase : taps) {
+        float v = 0.0f;
+        for (size_t k = 0; k < 8; ++k) v += phase[k] * x[n - 3 + k];
+        peak = std::max(peak, std::fabs(v));
+      }
+    }
+  }
+  return 20.0 * std::log10(peak);
+}
+
+MasterReport Master(Bus& mix, double ceilingDbtp) {
   // Loudness and peaks are measured once on the unscaled mix: the limiter's gain moves slowly enough that
   // both follow it frame by frame.
   const std::vector<double> power = WeightedPower(mix);
   const std::vector<float> peaks = TruePeaks(mix);
-  const float ceiling = static_cast<float>(std::pow(10.0, kCeilingDbtp / 20.0));
+  const float ceiling = static_cast<float>(std::pow(10.0, ceilingDbtp / 20.0));
   double gainDb = kTargetLufs - GatedLufs(power, nullptr);
   std::vector<float> gain;
   double lufs = 0.0;
@@ -153,9 +190,7 @@ MasterReport Master(Bus& mix) {
     mix.l[n] *= gain[n];
     mix.r[n] *= gain[n];
   }
-  float peak = 0.0f;
-  for (float p : TruePeaks(mix)) peak = std::max(peak, p);
-  return {.lufs = IntegratedLufs(mix), .truePeakDb = 20.0 * std::log10(std::max(peak, 1e-9f))};
+  return {.lufs = lufs};
 }
 
 }  // namespace compose

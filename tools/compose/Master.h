@@ -7,12 +7,11 @@
 namespace compose {
 
 constexpr double kTargetLufs = -14.0;
-// Under the -1 dBTP delivery ceiling, with room for the Ogg encoder's overshoot.
-constexpr double kCeilingDbtp = -2.0;
+// What a player may hear at most, decoded.
+constexpr double kDeliveryCeilingDbtp = -1.0;
 
 struct MasterReport {
-  double lufs = 0.0;        // integrated, EBU R128
-  double truePeakDb = 0.0;  // dBTP, before encoding
+  double lufs = 0.0;  // integrated, EBU R128
 };
 
 // Integrated loudness (ITU-R BS.1770: K-weighted, 400 ms blocks, absolute and relative gates), in LUFS.
@@ -20,7 +19,10 @@ double IntegratedLufs(const Bus& bus);
 // The larger of each frame's two channels at four times the rate, so peaks between samples count.
 std::vector<float> TruePeaks(const Bus& bus);
 
-// Normalises `mix` in place to the target loudness, limiting its true peaks to the ceiling.
-MasterReport Master(Bus& mix);
+// Normalises `mix` in place to the target loudness, limiting its true peaks to `ceilingDbtp`.
+MasterReport Master(Bus& mix, double ceilingDbtp);
+
+// The loudest true peak of a bus, in dBTP.
+double TruePeakDb(const Bus& bus);
 
 }  // namespace compose

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Dsp.h"
+#include "MasterBus.h"
 #include "Space.h"
 
 namespace compose {
@@ -40,7 +41,7 @@ struct Sends {
 
 }  // namespace
 
-MasterReport MixAndMaster(const Score& score, Stems& stems, Bus& out) {
+void Mix(const Score& score, const Stems& stems, Bus& out) {
   const size_t frames = stems.drums.Frames();
   const Sound& sound = score.sound;
   const float duckDepth = score.style == Style::Edm ? 0.6f : score.style == Style::Pop ? 0.2f : 0.0f;
@@ -56,6 +57,7 @@ MasterReport MixAndMaster(const Score& score, Stems& stems, Bus& out) {
   Reverb reverb(room);
   Echo echo(std::max(0.05, sound.echo * score.beat), 0.38f);
   HighPass sendCutA(280.0f), sendCutB(280.0f);  // keep lows out of the room: they only muddy it
+  Chorus ensemble;
 
   out.Resize(frames);
   for (size_t n = 0; n < frames; ++n) {
@@ -64,22 +66,20 @@ MasterReport MixAndMaster(const Score& score, Stems& stems, Bus& out) {
     const float toRoom = 0.5f * (reverbSend.drums * (stems.drums.l[n] + stems.drums.r[n]) +
                                  reverbSend.chords * (chordsL + chordsR) +
                                  reverbSend.lead * (stems.lead.l[n] + stems.lead.r[n]));
-    float roomL, roomR, echoL, echoR;
+    const float leadMono = 0.5f * (stems.lead.l[n] + stems.lead.r[n]);
+    float roomL, roomR, echoL, echoR, doubleL, doubleR;
     reverb.Step(sendCutB.Step(sendCutA.Step(toRoom)), roomL, roomR);
-    echo.Step(echoSend * 0.5f * (stems.lead.l[n] + stems.lead.r[n]), echoL, echoR);
+    echo.Step(echoSend * leadMono, echoL, echoR);
+    ensemble.Step(leadMono, doubleL, doubleR);
+    const float leadL = stems.lead.l[n] + 0.3f * doubleL, leadR = stems.lead.r[n] + 0.3f * doubleR;
     const float wet = returns[n];
-    out.l[n] = level.drums * stems.drums.l[n] + level.bass * bassL + level.chords * chordsL +
-               level.lead * stems.lead.l[n] + wet * (roomL + 0.6f * echoL);
-    out.r[n] = level.drums * stems.drums.r[n] + level.bass * bassR + level.chords * chordsR +
-               level.lead * stems.lead.r[n] + wet * (roomR + 0.6f * echoR);
+    out.l[n] = level.drums * stems.drums.l[n] + level.bass * bassL + level.chords * chordsL + level.lead * leadL +
+               wet * (roomL + 0.6f * echoL);
+    out.r[n] = level.drums * stems.drums.r[n] + level.bass * bassR + level.chords * chordsR + level.lead * leadR +
+               wet * (roomR + 0.6f * echoR);
   }
 
-  // master bus: rumble and DC out, a presence lift (the song's own air on top)
-  for (std::vector<float>* side : {&out.l, &out.r}) {
-    Biquad rumble = Biquad::HighPass2(22.0, 0.7071);
-    Biquad presence = Biquad::Shelf(true, 2800.0, 2.0 + sound.air);
-    for (float& x : *side) x = static_cast<float>(presence.Step(rumble.Step(x)));
-  }
+  ShapeMasterBus(out, sound.air);
   // fade the very start and the end of the tail so the track starts and stops at silence
   const size_t fadeIn = kSampleRate / 200, fadeOut = kSampleRate / 2;
   for (size_t n = 0; n < std::min(fadeIn, frames); ++n) {
@@ -91,7 +91,6 @@ MasterReport MixAndMaster(const Score& score, Stems& stems, Bus& out) {
     out.l[frames - 1 - i] *= g;
     out.r[frames - 1 - i] *= g;
   }
-  return Master(out);
 }
 
 }  // namespace compose

@@ -58,13 +58,13 @@ Sound StyleSound(Style style) {
   switch (style) {
     case Style::Edm:
       return {.lead = LeadVoice::Supersaw, .bass = BassVoice::Reese, .chords = ChordVoice::Pad, .kit = Kit::Punchy,
-              .room = 0.5, .echo = 0.75, .air = 1.0};
+              .room = 0.5, .echo = 0.75, .air = 3.0};
     case Style::Lofi:
       return {.lead = LeadVoice::Mallet, .bass = BassVoice::Round, .chords = ChordVoice::EPiano, .kit = Kit::Dusty,
-              .room = 0.6, .echo = 0.75, .air = -1.0};
+              .room = 0.6, .echo = 0.75, .air = 1.0};
     case Style::Rock:
       return {.lead = LeadVoice::Guitar, .bass = BassVoice::Picked, .chords = ChordVoice::Guitar, .kit = Kit::Live,
-              .room = 0.3, .echo = 0.5, .air = 0.0};
+              .room = 0.3, .echo = 0.5, .air = 2.0};
     case Style::Pop:
       break;
   }

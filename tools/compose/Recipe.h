@@ -24,7 +24,7 @@ struct Sound {
   Kit kit = Kit::Round;
   double room = 0.4;   // 0 a dry booth .. 1 a hall: the reverb's size and send
   double echo = 0.75;  // the delay bus's time in beats; 0 for none
-  double air = 0.0;    // dB of high shelf on the master, for a darker or brighter song
+  double air = 2.0;    // dB of high shelf on the master, for a darker or brighter song
 };
 
 struct SectionPlan {

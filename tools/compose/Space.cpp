@@ -61,4 +61,26 @@ void Echo::Step(float in, float& outL, float& outR) {
   pos_ = pos_ + 1 == l_.size() ? 0 : pos_ + 1;
 }
 
+Chorus::Chorus() : line_(static_cast<size_t>(0.03 * kSampleRate), 0.0f) {}
+
+float Chorus::Tap(float delaySamples) const {
+  float at = static_cast<float>(pos_) - delaySamples;
+  if (at < 0.0f) at += static_cast<float>(line_.size());
+  const size_t i = static_cast<size_t>(at);
+  const size_t j = i + 1 == line_.size() ? 0 : i + 1;
+  const float f = at - static_cast<float>(i);
+  return line_[i] + f * (line_[j] - line_[i]);
+}
+
+void Chorus::Step(float in, float& outL, float& outR) {
+  line_[pos_] = in;
+  phase_ += 0.5f * kDt;
+  if (phase_ >= 1.0f) phase_ -= 1.0f;
+  constexpr float kMs = kSampleRate / 1000.0f;
+  const float sway = FastSin(phase_), other = FastSin(phase_ + 0.25f);
+  outL = Tap((9.0f + 2.0f * sway) * kMs);
+  outR = Tap((14.0f + 2.0f * other) * kMs);
+  pos_ = pos_ + 1 == line_.size() ? 0 : pos_ + 1;
+}
+
 }  // namespace compose

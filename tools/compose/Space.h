@@ -50,4 +50,17 @@ class Echo {
   HighPass thinL_{250.0f}, thinR_{250.0f};
 };
 
+// Two slowly swaying short delays, one a side: a mono part played by an ensemble rather than one player.
+class Chorus {
+ public:
+  Chorus();
+  void Step(float in, float& outL, float& outR);
+
+ private:
+  float Tap(float delaySamples) const;
+  std::vector<float> line_;
+  size_t pos_ = 0;
+  float phase_ = 0.0f;
+};
+
 }  // namespace compose

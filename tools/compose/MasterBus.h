@@ -1,0 +1,21 @@
+#pragma once
+// The master bus's tone and width: the song's own air, then floors that every mix keeps, so that no
+// instrument set can come out dull (2-6 kHz buried under the mids) or narrow (side buried under mid).
+#include "Synth.h"
+
+namespace compose {
+
+// Above the delivered figures' limits (-8 dB and -10 dB): the encoder narrows and darkens a little.
+constexpr double kPresenceFloorDb = -6.0;  // 2-6 kHz against 250 Hz-2 kHz
+constexpr double kSideFloorDb = -8.3;      // side (L-R)/2 against mid (L+R)/2
+
+// Energy of 2-6 kHz against 250 Hz-2 kHz in the mid signal, in dB.
+double PresenceDb(const Bus& bus);
+// Energy of the side against the mid, in dB.
+double SideUnderMidDb(const Bus& bus);
+
+// Cuts rumble and DC, lifts the presence by `airDb` and then as far as the floor needs, and widens the
+// side between the bass and the top as far as its floor needs (the bass itself stays centred).
+void ShapeMasterBus(Bus& bus, double airDb);
+
+}  // namespace compose
