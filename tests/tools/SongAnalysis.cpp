@@ -80,25 +80,39 @@ double LoudnessDb(const Audio& audio, double from, double to) {
   return 10.0 * std::log10(gated / count);
 }
 
-R128 MeasureR128(const Audio& audio) {
-  R128 out;
-  ebur128_state* state = ebur128_init(2, static_cast<unsigned long>(audio.sampleRate), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+// Runs libebur128 in `mode` over the whole track.
+template <class Read>
+static double R128(const Audio& audio, int mode, Read read) {
+  ebur128_state* state = ebur128_init(2, static_cast<unsigned long>(audio.sampleRate), mode);
   std::vector<float> frames(2 * audio.left.size());
   for (size_t i = 0; i < audio.left.size(); ++i) {
     frames[2 * i] = audio.left[i];
     frames[2 * i + 1] = audio.right[i];
   }
   ebur128_add_frames_float(state, frames.data(), audio.left.size());
-  ebur128_loudness_global(state, &out.lufs);
-  double peak = 0.0;
-  for (unsigned channel = 0; channel < 2; ++channel) {
-    double p = 0.0;
-    ebur128_true_peak(state, channel, &p);
-    peak = std::max(peak, p);
-  }
-  out.truePeakDb = 20.0 * std::log10(std::max(peak, 1e-9));
+  const double value = read(state);
   ebur128_destroy(&state);
-  return out;
+  return value;
+}
+
+double IntegratedLufs(const Audio& audio) {
+  return R128(audio, EBUR128_MODE_I, [](ebur128_state* state) {
+    double lufs = 0.0;
+    ebur128_loudness_global(state, &lufs);
+    return lufs;
+  });
+}
+
+double TruePeakDb(const Audio& audio) {
+  return R128(audio, EBUR128_MODE_TRUE_PEAK, [](ebur128_state* state) {
+    double peak = 1e-9;
+    for (unsigned channel = 0; channel < 2; ++channel) {
+      double p = 0.0;
+      ebur128_true_peak(state, channel, &p);
+      peak = std::max(peak, p);
+    }
+    return 20.0 * std::log10(peak);
+  });
 }
 
 double SideUnderMidDb(const Audio& audio) {

@@ -15,11 +15,9 @@ double DcOffset(const Audio& audio);  // the larger channel mean, in full scale
 // Gated RMS over 400 ms blocks of [from, to) seconds, in dBFS.
 double LoudnessDb(const Audio& audio, double from = 0.0, double to = 1e9);
 
-// EBU R128 as libebur128 measures it: integrated loudness in LUFS and the louder channel's true peak in dBTP.
-struct R128 {
-  double lufs = 0.0, truePeakDb = 0.0;
-};
-R128 MeasureR128(const Audio& audio);
+// EBU R128 as libebur128 measures it: integrated loudness in LUFS, and the louder channel's true peak in dBTP.
+double IntegratedLufs(const Audio& audio);
+double TruePeakDb(const Audio& audio);
 
 // Energy of the side (L-R)/2 against the mid (L+R)/2 over the whole track, in dB; 0 is as wide as it is
 // centred, and a mono track reads very negative.

@@ -34,53 +34,29 @@ std::vector<Span> Sections(const Song& song) {
   return out;
 }
 
-// Everything measured on a song's full version, computed once per test run.
+// The mix figures of a song's full version, computed once per test process.
 struct Figures {
   std::string problem;
-  R128 r128;
-  double sideUnderMidDb = 0.0, presenceDb = 0.0;
+  double lufs = 0.0, sideUnderMidDb = 0.0, presenceDb = 0.0;
   std::vector<double> shape;  // third-octave spectrum
-  int tiles = 0, tilesOnOnsets = 0;  // tiles within 50 ms of an onset aubio hears
-  std::string missedTiles;
 };
-
-Figures Measure(const Version& full) {
-  Figures figures;
-  figures.problem = full.problem;
-  if (!full.problem.empty()) return figures;
-  figures.r128 = MeasureR128(full.audio);
-  figures.sideUnderMidDb = SideUnderMidDb(full.audio);
-  const Spectrum spectrum = AverageSpectrum(full.audio);
-  figures.presenceDb = spectrum.BandDb(2000.0, 6000.0) - spectrum.BandDb(250.0, 2000.0);
-  figures.shape = spectrum.ThirdOctaveShape();
-  const auto map = ReadBeatMap(full.beatMap);
-  if (!map || !map->Mark("Tile")) {
-    figures.problem = "no tiles in the beat map";
-    return figures;
-  }
-  const auto onsets = AubioOnsets(full.audio);
-  for (double t : map->Mark("Tile")->Column("timestamp")) {
-    const auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
-    double best = 1e9;
-    if (it != onsets.end()) best = *it - t;
-    if (it != onsets.begin()) best = std::min(best, t - *(it - 1));
-    ++figures.tiles;
-    if (best <= 0.05) {
-      ++figures.tilesOnOnsets;
-    } else if (figures.missedTiles.size() < 200) {
-      figures.missedTiles += std::to_string(t) + " ";
-    }
-  }
-  return figures;
-}
 
 const Figures& FiguresOf(const Song& song) {
   static std::map<std::string, Figures> cache;
   static std::mutex lock;
   std::lock_guard guard(lock);
   auto [it, fresh] = cache.try_emplace(song.assetID);
-  if (fresh) it->second = Measure(LoadVersion(song, false));
-  return it->second;
+  Figures& figures = it->second;
+  if (!fresh) return figures;
+  const Version& full = LoadVersion(song, false);
+  figures.problem = full.problem;
+  if (!full.problem.empty()) return figures;
+  figures.lufs = IntegratedLufs(full.audio);
+  figures.sideUnderMidDb = SideUnderMidDb(full.audio);
+  const Spectrum spectrum = AverageSpectrum(full.audio);
+  figures.presenceDb = spectrum.BandDb(2000.0, 6000.0) - spectrum.BandDb(250.0, 2000.0);
+  figures.shape = spectrum.ThirdOctaveShape();
+  return figures;
 }
 
 TEST(SongSet, CatalogueHasTheBuiltInAndDownloadableSongs) {
@@ -125,8 +101,8 @@ TEST(SongSet, LoudnessIsSimilarAcrossSongs) {
   for (const Song& song : AllSongs()) {
     const Figures& figures = FiguresOf(song);
     ASSERT_EQ(figures.problem, "");
-    quietest = std::min(quietest, figures.r128.lufs);
-    loudest = std::max(loudest, figures.r128.lufs);
+    quietest = std::min(quietest, figures.lufs);
+    loudest = std::max(loudest, figures.lufs);
   }
   EXPECT_LT(loudest - quietest, 1.0);
 }
@@ -134,19 +110,18 @@ TEST(SongSet, LoudnessIsSimilarAcrossSongs) {
 // Each song has an instrument set of its own: no two share a spectral shape.
 TEST(SongSet, NoTwoSongsSoundAlike) {
   const auto& all = AllSongs();
-  std::printf("%-40s %7s %7s %7s %7s %7s\n", "song", "LUFS", "dBTP", "side", "pres.", "onsets");
+  std::printf("%-40s %7s %7s %7s\n", "song", "LUFS", "side", "pres.");
   for (const Song& song : all) {
     const Figures& f = FiguresOf(song);
     ASSERT_EQ(f.problem, "") << song.assetID;
-    std::printf("%-40s %7.1f %7.1f %7.1f %7.1f %6.1f%%\n", song.assetID.c_str(), f.r128.lufs, f.r128.truePeakDb,
-                f.sideUnderMidDb, f.presenceDb, 100.0 * f.tilesOnOnsets / std::max(1, f.tiles));
+    std::printf("%-40s %7.1f %7.1f %7.1f\n", song.assetID.c_str(), f.lufs, f.sideUnderMidDb, f.presenceDb);
   }
   double closest = 1e9;
   for (size_t i = 0; i < all.size(); ++i) {
     for (size_t j = i + 1; j < all.size(); ++j) {
       const double distance = ShapeDistanceDb(FiguresOf(all[i]).shape, FiguresOf(all[j]).shape);
       closest = std::min(closest, distance);
-      EXPECT_GE(distance, 1.5) << all[i].assetID << " and " << all[j].assetID << " have near-identical spectra";
+      EXPECT_GE(distance, 1.75) << all[i].assetID << " and " << all[j].assetID << " have near-identical spectra";
     }
   }
   std::printf("closest spectra: %.1f dB apart\n", closest);
@@ -237,21 +212,38 @@ TEST_P(SongTest, AudioIsCleanStereoOfTheRightLength) {
 }
 
 TEST_P(SongTest, TilesLieOnOnsetsAubioHears) {
-  const Figures& figures = FiguresOf(song());
-  ASSERT_EQ(figures.problem, "");
-  EXPECT_GE(figures.tilesOnOnsets, 0.95 * figures.tiles)
-      << figures.tilesOnOnsets << " of " << figures.tiles << "; missed " << figures.missedTiles;
+  const Version& full = LoadVersion(song(), false);
+  ASSERT_EQ(full.problem, "");
+  const auto map = ReadBeatMap(full.beatMap);
+  ASSERT_TRUE(map && map->Mark("Tile"));
+  const auto onsets = AubioOnsets(full.audio);
+  const auto tiles = map->Mark("Tile")->Column("timestamp");
+  int near = 0;
+  std::string misses;
+  for (double t : tiles) {
+    const auto it = std::lower_bound(onsets.begin(), onsets.end(), t);
+    double best = 1e9;
+    if (it != onsets.end()) best = *it - t;
+    if (it != onsets.begin()) best = std::min(best, t - *(it - 1));
+    if (best <= 0.05) {
+      ++near;
+    } else if (misses.size() < 200) {
+      misses += std::to_string(t) + " ";
+    }
+  }
+  EXPECT_GE(near, 0.95 * static_cast<double>(tiles.size())) << near << " of " << tiles.size() << "; missed " << misses;
 }
 
 // A finished master: broadcast loudness, headroom for any player's resampler, no DC (checked above).
 TEST_P(SongTest, MasteredToTheLoudnessTargetUnderTheTruePeakCeiling) {
   const Figures& figures = FiguresOf(song());
   ASSERT_EQ(figures.problem, "");
-  EXPECT_NEAR(figures.r128.lufs, -14.0, 1.0);
-  EXPECT_LE(figures.r128.truePeakDb, -1.0);
-  const Version& demo = LoadVersion(song(), true);
-  ASSERT_EQ(demo.problem, "");
-  EXPECT_LE(MeasureR128(demo.audio).truePeakDb, -1.0) << "the demo";
+  EXPECT_NEAR(figures.lufs, -14.0, 1.0);
+  for (bool demo : {false, true}) {
+    const Version& v = LoadVersion(song(), demo);
+    ASSERT_EQ(v.problem, "");
+    EXPECT_LE(TruePeakDb(v.audio), -1.0) << v.id;
+  }
 }
 
 // A produced mix fills the stereo field and keeps the presence band that makes parts cut through.

@@ -83,7 +83,7 @@ void Clap(Bus& voice, const Tuning& k, Noise& noise) {
       if (t >= burst) env += 0.8f * FastExp(-(t - burst) / 0.006f);
     }
     bp.Step(noise.Next());
-    Put(voice, n, bp.band * env * 1.8f);
+    Put(voice, n, bp.band * env * 1.3f);
   }
 }
 

@@ -38,4 +38,10 @@ Biquad Biquad::LowPass2(double hz, double q) {
   return Normalised((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
 }
 
+Biquad Biquad::Peak(double hz, double gainDb, double q) {
+  const double a = std::pow(10.0, gainDb / 40.0), w = 2.0 * M_PI * hz / kSampleRate;
+  const double c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
+  return Normalised(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
+}
+
 }  // namespace compose

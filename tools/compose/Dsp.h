@@ -139,6 +139,7 @@ struct Biquad {
   static Biquad Shelf(bool high, double hz, double gainDb, double q = 0.7071);
   static Biquad HighPass2(double hz, double q);
   static Biquad LowPass2(double hz, double q);
+  static Biquad Peak(double hz, double gainDb, double q);
 };
 
 inline float MidiFreq(float midi) { return 440.0f * std::pow(2.0f, (midi - 69.0f) / 12.0f); }

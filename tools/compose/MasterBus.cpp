@@ -8,7 +8,7 @@
 namespace compose {
 namespace {
 
-constexpr double kShelfHz = 2800.0;
+constexpr double kShelfHz = 2800.0, kPresenceHz = 3500.0;
 // The encoder drops what lies above its band anyway; dropped there, it would leave ringing peaks behind.
 constexpr double kTopHz = 15000.0;
 constexpr double kWidenAboveHz = 160.0, kWidenBelowHz = 4000.0;
@@ -31,10 +31,10 @@ std::vector<double> Mid(const Bus& bus) {
   return mid;
 }
 
-void Shelve(Bus& bus, double gainDb) {
+void Filter(Bus& bus, const Biquad& design) {
   for (std::vector<float>* side : {&bus.l, &bus.r}) {
-    Biquad shelf = Biquad::Shelf(true, kShelfHz, gainDb);
-    for (float& x : *side) x = static_cast<float>(shelf.Step(x));
+    Biquad f = design;
+    for (float& x : *side) x = static_cast<float>(f.Step(x));
   }
 }
 
@@ -61,12 +61,13 @@ void ShapeMasterBus(Bus& bus, double airDb) {
     Biquad topA = Biquad::LowPass2(kTopHz, 0.54), topB = Biquad::LowPass2(kTopHz, 1.31);
     for (float& x : *side) x = static_cast<float>(topB.Step(topA.Step(rumble.Step(x))));
   }
-  if (airDb != 0.0) Shelve(bus, airDb);
-  // a shelf lifts only part of the band it reaches into: a few rounds close in on the floor
+  if (airDb != 0.0) Filter(bus, Biquad::Shelf(true, kShelfHz, airDb));
+  // A bell over the presence band alone, not a shelf: lifting the top too would brighten hiss and cymbals
+  // the encoder codes as noise. It lifts only part of the band it spans; a few rounds close in on the floor.
   for (int round = 0; round < 3; ++round) {
     const double lack = kPresenceFloorDb - PresenceDb(bus);
     if (lack <= 0.1) break;
-    Shelve(bus, std::min(lack * 1.3, 6.0));
+    Filter(bus, Biquad::Peak(kPresenceHz, std::min(lack * 1.4, 6.0), 0.8));
   }
 
   // The side's middle band (above the bass, below the top the encoder codes jointly) is lifted just enough
