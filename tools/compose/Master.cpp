@@ -11,29 +11,34 @@ namespace compose {
 namespace {
 
 // The K-weighting's two stages at the composer's rate: a head-shaped shelf and a low cut.
-std::vector<double> WeightedPower(const Bus& bus) {
-  std::vector<double> power(bus.Frames(), 0.0);
+std::vector<float> WeightedPower(const Bus& bus) {
+  std::vector<float> power(bus.Frames(), 0.0f);
   for (const std::vector<float>* side : {&bus.l, &bus.r}) {
     Biquad shelf = Biquad::Shelf(true, 1681.974, 3.99984, 0.70718), cut = Biquad::HighPass2(38.1355, 0.50033);
     for (size_t n = 0; n < power.size(); ++n) {
       const double y = cut.Step(shelf.Step((*side)[n]));
-      power[n] += y * y;
+      power[n] += static_cast<float>(y * y);
     }
   }
   return power;
 }
 
-// BS.1770's gating over per-frame weighted power, each frame scaled by gain[n]^2 (or 1 without a gain).
-double GatedLufs(const std::vector<double>& power, const std::vector<float>* gain) {
-  const size_t block = static_cast<size_t>(0.4 * kSampleRate), hop = block / 4;
-  std::vector<double> sums(power.size() + 1, 0.0);
-  for (size_t n = 0; n < power.size(); ++n) {
-    const double g = gain ? (*gain)[n] : 1.0;
-    sums[n + 1] = sums[n] + power[n] * g * g;
+// BS.1770's gating over per-frame weighted power, each frame scaled by gain[n]^2 (or 1 without a gain):
+// 400 ms blocks every 100 ms, summed from 100 ms pieces.
+double GatedLufs(const std::vector<float>& power, const std::vector<float>* gain) {
+  const size_t piece = kSampleRate / 10, block = 4 * piece;
+  std::vector<double> pieces;
+  for (size_t start = 0; start + piece <= power.size(); start += piece) {
+    double sum = 0.0;
+    for (size_t n = start; n < start + piece; ++n) {
+      const float g = gain ? (*gain)[n] : 1.0f;
+      sum += power[n] * g * g;
+    }
+    pieces.push_back(sum);
   }
   std::vector<double> blocks;
-  for (size_t start = 0; start + block <= power.size(); start += hop) {
-    const double z = (sums[start + block] - sums[start]) / block;
+  for (size_t i = 0; i + 4 <= pieces.size(); ++i) {
+    const double z = (pieces[i] + pieces[i + 1] + pieces[i + 2] + pieces[i + 3]) / static_cast<double>(block);
     if (-0.691 + 10.0 * std::log10(z + 1e-30) > -70.0) blocks.push_back(z);
   }
   if (blocks.empty()) return -70.0;
@@ -174,7 +179,7 @@ double TruePeakDb(const Bus& bus) {
 MasterReport Master(Bus& mix, double ceilingDbtp) {
   // Loudness and peaks are measured once on the unscaled mix: the limiter's gain moves slowly enough that
   // both follow it frame by frame.
-  const std::vector<double> power = WeightedPower(mix);
+  const std::vector<float> power = WeightedPower(mix);
   const std::vector<float> peaks = TruePeaks(mix);
   const float ceiling = static_cast<float>(std::pow(10.0, ceilingDbtp / 20.0));
   double gainDb = kTargetLufs - GatedLufs(power, nullptr);

@@ -67,7 +67,7 @@ void ShapeMasterBus(Bus& bus, double airDb) {
   for (int round = 0; round < 3; ++round) {
     const double lack = kPresenceFloorDb - PresenceDb(bus);
     if (lack <= 0.1) break;
-    Filter(bus, Biquad::Peak(kPresenceHz, std::min(lack * 1.4, 6.0), 0.8));
+    Filter(bus, Biquad::Peak(kPresenceHz, std::min(lack * 1.6, 6.0), 0.8));
   }
 
   // The side's middle band (above the bass, below the top the encoder codes jointly) is lifted just enough

@@ -5,8 +5,9 @@
 
 namespace compose {
 
-// Above the delivered figures' limits (-8 dB and -10 dB): the encoder narrows and darkens a little.
-constexpr double kPresenceFloorDb = -6.0;  // 2-6 kHz against 250 Hz-2 kHz
+// Above the delivered figures' limits (-8 dB and -10 dB): the encoder narrows and darkens a little, and these
+// filter-bank estimates read the presence band a little higher than a spectrum does.
+constexpr double kPresenceFloorDb = -5.5;  // 2-6 kHz against 250 Hz-2 kHz
 constexpr double kSideFloorDb = -8.3;      // side (L-R)/2 against mid (L+R)/2
 
 // Energy of 2-6 kHz against 250 Hz-2 kHz in the mid signal, in dB.

@@ -77,7 +77,10 @@ void Chorus::Step(float in, float& outL, float& outR) {
   phase_ += 0.5f * kDt;
   if (phase_ >= 1.0f) phase_ -= 1.0f;
   constexpr float kMs = kSampleRate / 1000.0f;
-  const float sway = FastSin(phase_), other = FastSin(phase_ + 0.25f);
+  // triangle sways, a quarter cycle apart
+  const float sway = 4.0f * std::fabs(phase_ - 0.5f) - 1.0f;
+  const float quarter = phase_ < 0.75f ? phase_ + 0.25f : phase_ - 0.75f;
+  const float other = 4.0f * std::fabs(quarter - 0.5f) - 1.0f;
   outL = Tap((9.0f + 2.0f * sway) * kMs);
   outR = Tap((14.0f + 2.0f * other) * kMs);
   pos_ = pos_ + 1 == line_.size() ? 0 : pos_ + 1;

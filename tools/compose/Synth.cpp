@@ -29,6 +29,8 @@ class VoiceCache {
       while (used > 0 && std::fabs(voice.l[used - 1]) < 1e-6f && std::fabs(voice.r[used - 1]) < 1e-6f) --used;
       voice.l.resize(used);
       voice.r.resize(used);
+      voice.l.shrink_to_fit();
+      voice.r.shrink_to_fit();
     }
     const size_t begin = static_cast<size_t>(std::max(0.0, time) * kSampleRate);
     const size_t count = begin < bus.Frames() ? std::min(voice.Frames(), bus.Frames() - begin) : 0;
