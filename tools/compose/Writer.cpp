@@ -103,6 +103,28 @@ std::optional<Bus> DecodeOgg(const Bytes& ogg) {
   return bus;
 }
 
+Bytes EncodeMonoWav(std::span<const float> samples, std::string& error) {
+  Memory memory;
+  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+  SF_INFO info{};
+  info.samplerate = kSampleRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+  if (!file) {
+    error = std::string("cannot start the WAV writer: ") + sf_strerror(nullptr);
+    return {};
+  }
+  const auto frames = static_cast<sf_count_t>(samples.size());
+  if (sf_writef_float(file, samples.data(), frames) != frames) {
+    error = std::string("WAV writing failed: ") + sf_strerror(file);
+    sf_close(file);
+    return {};
+  }
+  sf_close(file);
+  return std::move(memory.bytes);
+}
+
 bool WriteWav(const std::filesystem::path& path, const Bus& bus, std::string& error) {
   SF_INFO info{};
   info.samplerate = kSampleRate;
