@@ -104,7 +104,7 @@ void Metal(Bus& voice, const Tuning& k, Noise& noise, float decay, float gain) {
     }
     band.Step(0.12f * metal + 0.8f * noise.Next());
     const float env = std::min(1.0f, t / 0.0006f) * FastExp(-t / decay);
-    Put(voice, n, gain * hp.Step(band.band + 0.5f * band.High(0.0f)) * env);
+    Put(voice, n, gain * hp.Step(band.band) * env);
   }
 }
 

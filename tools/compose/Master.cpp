@@ -114,10 +114,7 @@ std::vector<float> LimiterGain(const std::vector<float>& peaks, float scale, flo
   return gain;
 }
 
-}  // namespace
-
-double IntegratedLufs(const Bus& bus) { return GatedLufs(WeightedPower(bus), nullptr); }
-
+// The larger of each frame's two channels at four times the rate, so peaks between samples count.
 std::vector<float> TruePeaks(const Bus& bus) {
   static const Taps taps = InterpolationTaps();
   const size_t frames = bus.Frames();
@@ -140,6 +137,8 @@ std::vector<float> TruePeaks(const Bus& bus) {
   }
   return peaks;
 }
+
+}  // namespace
 
 double TruePeakDb(const Bus& bus) {
   static const Taps taps = InterpolationTaps();

@@ -1,7 +1,5 @@
 #pragma once
 // The master stage: a finished mix brought to broadcast loudness under a true-peak ceiling.
-#include <vector>
-
 #include "Synth.h"
 
 namespace compose {
@@ -14,12 +12,8 @@ struct MasterReport {
   double lufs = 0.0;  // integrated, EBU R128
 };
 
-// Integrated loudness (ITU-R BS.1770: K-weighted, 400 ms blocks, absolute and relative gates), in LUFS.
-double IntegratedLufs(const Bus& bus);
-// The larger of each frame's two channels at four times the rate, so peaks between samples count.
-std::vector<float> TruePeaks(const Bus& bus);
-
-// Normalises `mix` in place to the target loudness, limiting its true peaks to `ceilingDbtp`.
+// Normalises `mix` in place to the target integrated loudness (ITU-R BS.1770: K-weighted, 400 ms blocks,
+// absolute and relative gates), limiting its true peaks (four times oversampled) to `ceilingDbtp`.
 MasterReport Master(Bus& mix, double ceilingDbtp);
 
 // The loudest true peak of a bus, in dBTP.

@@ -38,22 +38,13 @@ void Filter(Bus& bus, const Biquad& design) {
   }
 }
 
-}  // namespace
-
+// Energy of 2-6 kHz against 250 Hz-2 kHz in the mid signal, in dB.
 double PresenceDb(const Bus& bus) {
   const std::vector<double> mid = Mid(bus);
   return 10.0 * std::log10(BandEnergy(mid, 2000.0, 6000.0) / BandEnergy(mid, 250.0, 2000.0));
 }
 
-double SideUnderMidDb(const Bus& bus) {
-  double mid = 1e-20, side = 1e-20;
-  for (size_t n = 0; n < bus.Frames(); ++n) {
-    const double m = 0.5 * (bus.l[n] + bus.r[n]), s = 0.5 * (bus.l[n] - bus.r[n]);
-    mid += m * m;
-    side += s * s;
-  }
-  return 10.0 * std::log10(side / mid);
-}
+}  // namespace
 
 void ShapeMasterBus(Bus& bus, double airDb) {
   for (std::vector<float>* side : {&bus.l, &bus.r}) {

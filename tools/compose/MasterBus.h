@@ -10,11 +10,6 @@ namespace compose {
 constexpr double kPresenceFloorDb = -5.5;  // 2-6 kHz against 250 Hz-2 kHz
 constexpr double kSideFloorDb = -8.3;      // side (L-R)/2 against mid (L+R)/2
 
-// Energy of 2-6 kHz against 250 Hz-2 kHz in the mid signal, in dB.
-double PresenceDb(const Bus& bus);
-// Energy of the side against the mid, in dB.
-double SideUnderMidDb(const Bus& bus);
-
 // Cuts rumble and DC, lifts the presence by `airDb` and then as far as the floor needs, and widens the
 // side between the bass and the top as far as its floor needs (the bass itself stays centred).
 void ShapeMasterBus(Bus& bus, double airDb);
