@@ -143,9 +143,9 @@ void Impact(Bus& voice, Noise& noise) {
 float DrumPan(Drum drum) {
   switch (drum) {
     case Drum::HatClosed:
-      return 0.35f;
+      return 0.45f;
     case Drum::HatOpen:
-      return -0.35f;
+      return -0.45f;
     case Drum::Crash:
       return -0.5f;
     case Drum::TomHigh:

@@ -76,7 +76,7 @@ void RenderChordTone(Bus& voice, double length, int midi, ChordVoice kind) {
       std::array<float, 6> level{}, fall{};
       for (size_t h = 0; h < level.size(); ++h) {
         level[h] = 1.0f / static_cast<float>(h + 1);
-        fall[h] = std::exp(-(0.8f + 1.1f * static_cast<float>(h + 1)) * kDt);
+        fall[h] = std::exp(-(0.8f + 0.8f * static_cast<float>(h + 1)) * kDt);
       }
       Noise hammer(static_cast<uint32_t>(midi) * 2654435761u + 7u);
       HighPass felt(1500.0f);
@@ -186,8 +186,8 @@ void RenderChordTone(Bus& voice, double length, int midi, ChordVoice kind) {
       Saw a, b, c, d;
       c.phase = 0.4f;
       Svf lpL, lpR;
-      lpL.Set(2800.0f, 0.8f);
-      lpR.Set(3100.0f, 0.8f);
+      lpL.Set(4200.0f, 0.9f);
+      lpR.Set(4700.0f, 0.9f);
       const size_t end = std::min(frames, static_cast<size_t>((hold + 0.3f) * kSampleRate));
       for (size_t n = 0; n < end; ++n) {
         const float t = static_cast<float>(n) * kDt;
@@ -277,14 +277,14 @@ void RenderLead(Bus& voice, double length, int midi, LeadVoice kind) {
       case LeadVoice::Flute: {  // a breathy sine, its vibrato wide
         pc += freq * Vibrato(t, 0.007f, 5.0f) * kDt;
         breath.Step(noise.Next());
-        const float tone = FastSin(pc) + 0.2f * FastSin(2.0f * pc) + 0.08f * FastSin(3.0f * pc);
+        const float tone = FastSin(pc) + 0.25f * FastSin(2.0f * pc) + 0.12f * FastSin(3.0f * pc) + 0.05f * FastSin(4.0f * pc);
         const float chiff = breath.band * (0.08f + 0.5f * FastExp(-t / 0.04f));
         l = r = (tone + chiff) * Adsr(t, 0.012f, 0.2f, 0.85f, hold, release) * 0.5f;
         break;
       }
       case LeadVoice::Guitar: {  // overdriven, singing on the held notes
         const float f = freq * Vibrato(t, 0.006f, 5.2f);
-        if (Control(n)) lp.Set(1300.0f + 6500.0f * FastExp(-t / 0.06f), 1.0f);
+        if (Control(n)) lp.Set(2600.0f + 6500.0f * FastExp(-t / 0.06f), 1.1f);
         lp.Step(FastTanh(4.0f * (saws[0].Next(f) + 0.3f * saws[1].Next(f * 2.002f))));
         l = r = 0.4f * lp.low * (1.0f + 0.6f * FastExp(-t / 0.04f));
         break;

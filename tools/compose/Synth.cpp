@@ -77,7 +77,7 @@ void RenderStems(const Score& score, uint64_t seed, Stems& stems) {
   int tone = 0;
   for (const Note& note : score.chords) {
     // spread the chord tones across the stereo field
-    const float pan = 0.6f * static_cast<float>((tone++ % 3) - 1);
+    const float pan = 0.75f * static_cast<float>((tone++ % 3) - 1);
     cache.Play(stems.chords, NoteKey('c', note), note.time, pan, note.velocity, note.length + 1.4,
                [&](Bus& voice) { RenderChordTone(voice, note.length, note.midi, sound.chords); });
   }
