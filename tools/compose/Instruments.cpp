@@ -156,7 +156,7 @@ void RenderChordTone(Bus& voice, double length, int midi, ChordVoice kind) {
         for (size_t i = 3; i < 6; ++i) r += bows[i].Next(freq * kDetune[i] * vib);
         lpL.Step(l);
         lpR.Step(r);
-        const float g = Adsr(t, 0.07f, 0.4f, 0.85f, hold, 0.25f) * 0.1f;
+        const float g = Adsr(t, 0.07f, 0.4f, 0.85f, hold, 0.25f) * 0.14f;
         Put(voice, n, lpL.low * g, lpR.low * g);
       }
       break;
@@ -270,7 +270,7 @@ void RenderLead(Bus& voice, double length, int midi, LeadVoice kind) {
       case LeadVoice::Bell: {  // inharmonic FM: a struck bar of metal, the clang dying before the tone
         pm += 3.51f * freq * kDt;
         pc += freq * kDt;
-        const float s = FastSin(pc + (0.6f + 2.5f * FastExp(-t / 0.15f)) * FastSin(pm));
+        const float s = FastSin(pc + (0.3f + 1.6f * FastExp(-t / 0.1f)) * FastSin(pm));
         l = r = (s + 0.3f * FastSin(2.0f * pc)) * FastExp(-t / 1.3f) * 0.45f;
         break;
       }
