@@ -106,6 +106,12 @@ struct Svf {
     band = v1;
   }
   float High(float v0) const { return v0 - k * band - low; }
+  // One step at a cutoff that may move every sample.
+  Svf& Sweep(float v0, float cutoff, float q) {
+    Set(cutoff, q);
+    Step(v0);
+    return *this;
+  }
 };
 
 // One-pole high-pass.
