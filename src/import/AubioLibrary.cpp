@@ -30,11 +30,16 @@ std::optional<AubioLibrary> Open() {
   };
   bind(library.new_fvec, "new_fvec");
   bind(library.del_fvec, "del_fvec");
+  bind(library.new_cvec, "new_cvec");
+  bind(library.del_cvec, "del_cvec");
+  bind(library.new_aubio_window, "new_aubio_window");
+  bind(library.new_aubio_fft, "new_aubio_fft");
+  bind(library.del_aubio_fft, "del_aubio_fft");
+  bind(library.aubio_fft_do_complex, "aubio_fft_do_complex");
+  bind(library.aubio_fft_get_norm, "aubio_fft_get_norm");
   bind(library.new_aubio_onset, "new_aubio_onset");
   bind(library.del_aubio_onset, "del_aubio_onset");
   bind(library.aubio_onset_do, "aubio_onset_do");
-  bind(library.aubio_onset_set_silence, "aubio_onset_set_silence");
-  bind(library.aubio_onset_get_descriptor, "aubio_onset_get_descriptor");
   bind(library.aubio_onset_get_last_s, "aubio_onset_get_last_s");
   bind(library.new_aubio_tempo, "new_aubio_tempo");
   bind(library.del_aubio_tempo, "del_aubio_tempo");

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "Dsp.h"
 #include "Rng.h"
 #include "Synth.h"
 #include "Writer.h"
@@ -11,30 +11,7 @@
 namespace compose {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kRate = kSampleRate;
-
-// Topology-preserving state-variable filter (Zavalishin): stable under per-sample cutoff sweeps.
-class Svf {
- public:
-  struct Out {
-    float low, band, high;
-  };
-  Out Step(float x, double cutoffHz, double q) {
-    const double g = std::tan(kPi * std::min(cutoffHz, 0.45 * kRate) / kRate);
-    const double k = 1.0 / q;
-    const double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
-    const double v3 = x - ic2_;
-    const double v1 = a1 * ic1_ + a2 * v3;
-    const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
-    ic1_ = 2.0 * v1 - ic1_;
-    ic2_ = 2.0 * v2 - ic2_;
-    return {static_cast<float>(v2), static_cast<float>(v1), static_cast<float>(x - k * v1 - v2)};
-  }
-
- private:
-  double ic1_ = 0, ic2_ = 0;
-};
 
 // A raised-cosine attack over `attack` seconds, then an exponential decay with time constant `tau`.
 double Strike(double t, double attack, double tau) {
@@ -73,8 +50,8 @@ std::vector<float> Tap() {
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
     const float n = noise.Next();
-    out[i] = static_cast<float>(body.Step(n, 1400, 2.5).band * Strike(t, 0.001, 0.014) +
-                                0.4 * air.Step(n, 5200, 1.2).band * Strike(t, 0.0005, 0.004));
+    out[i] = static_cast<float>(body.Sweep(n, 1400, 2.5).band * Strike(t, 0.001, 0.014) +
+                                0.4 * air.Sweep(n, 5200, 1.2).band * Strike(t, 0.0005, 0.004));
   }
   return out;
 }
@@ -90,7 +67,7 @@ std::vector<float> Land() {
     const double hz = 110.0 + 390.0 * std::exp(-t / 0.018);
     phase += 2 * kPi * hz / kRate;
     out[i] = static_cast<float>(std::sin(phase) * Strike(t, 0.002, 0.03) +
-                                0.6 * contact.Step(noise.Next(), 2500, 0.9).low * Strike(t, 0.0008, 0.006));
+                                0.6 * contact.Sweep(noise.Next(), 2500, 0.9).low * Strike(t, 0.0008, 0.006));
   }
   return out;
 }
@@ -104,10 +81,10 @@ std::vector<float> Coin() {
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
     const float m = metal.Next();
-    const double ring = first.Step(m, 6200, 4.0).band * Strike(t, 0.001, 0.06) +
-                        second.Step(m, 8300, 4.0).band * Strike(t - 0.075, 0.001, 0.09);
+    const double ring = first.Sweep(m, 6200, 4.0).band * Strike(t, 0.001, 0.06) +
+                        second.Sweep(m, 8300, 4.0).band * Strike(t - 0.075, 0.001, 0.09);
     const double hiss =
-        sheen.Step(noise.Next(), 9000, 1.5).band * (Strike(t, 0.001, 0.01) + Strike(t - 0.075, 0.001, 0.012));
+        sheen.Sweep(noise.Next(), 9000, 1.5).band * (Strike(t, 0.001, 0.01) + Strike(t - 0.075, 0.001, 0.012));
     out[i] = static_cast<float>(ring + 0.4 * hiss);
   }
   return out;
@@ -129,8 +106,8 @@ std::vector<float> Star() {
         (0.5 - 0.5 * std::cos(kPi * std::min(1.0, t / 0.06))) * std::exp(-std::max(0.0, t - 0.06) / 0.12);
     double glitter = 0;
     for (double at : sparks) glitter += Strike(t - at, 0.001, 0.025);
-    out[i] = static_cast<float>(0.6 * sweep.Step(noise.Next(), cutoff, 5.0).band * swell +
-                                spark.Step(metal.Next(), 7500, 3.0).band * glitter);
+    out[i] = static_cast<float>(0.6 * sweep.Sweep(noise.Next(), cutoff, 5.0).band * swell +
+                                spark.Sweep(metal.Next(), 7500, 3.0).band * glitter);
   }
   return out;
 }
@@ -147,9 +124,9 @@ std::vector<float> Revive() {
     const double cutoff = 250 * std::pow(24.0, rise * rise);
     const double swell = std::sin(kPi * std::min(1.0, t / 0.78)) * (t < 0.78 ? 1.0 : 0.0);
     const float n = noise.Next();
-    const double body = sweep.Step(n, cutoff, 1.6).band * swell;
-    const double breath = 0.25 * air.Step(n, 9000, 0.8).high * swell * rise;
-    const double sparkle = bloom.Step(metal.Next(), 7000, 3.0).band * Strike(t - 0.55, 0.004, 0.12);
+    const double body = sweep.Sweep(n, cutoff, 1.6).band * swell;
+    const double breath = 0.25 * air.Sweep(n, 9000, 0.8).High(n) * swell * rise;
+    const double sparkle = bloom.Sweep(metal.Next(), 7000, 3.0).band * Strike(t - 0.55, 0.004, 0.12);
     out[i] = static_cast<float>(body + breath + 0.8 * sparkle);
   }
   return out;
@@ -163,7 +140,7 @@ std::vector<float> Fall() {
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
     const double cutoff = 3000 * std::pow(180.0 / 3000.0, std::min(1.0, t / 0.45));
-    out[i] = static_cast<float>(sweep.Step(noise.Next(), cutoff, 2.2).band * Strike(t, 0.012, 0.16));
+    out[i] = static_cast<float>(sweep.Sweep(noise.Next(), cutoff, 2.2).band * Strike(t, 0.012, 0.16));
   }
   return out;
 }
@@ -175,7 +152,7 @@ std::vector<float> Button() {
   Svf click;
   for (size_t i = 0; i < out.size(); ++i) {
     const double t = TimeOf(i);
-    out[i] = static_cast<float>(click.Step(noise.Next(), 3600, 1.8).band * Strike(t, 0.0005, 0.005));
+    out[i] = static_cast<float>(click.Sweep(noise.Next(), 3600, 1.8).band * Strike(t, 0.0005, 0.005));
   }
   return out;
 }
