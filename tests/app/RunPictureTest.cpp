@@ -158,7 +158,7 @@ TEST_P(RunPictureTest, TheNextTileStandsOutFromTheFloorBesideIt) {
   const glm::ivec2 tilePixel = PixelOf(centre);
   // Its size on screen: one tile width across (3.975 world units).
   const int width = PixelOf(centre + glm::vec3(2.0f, 0, 0)).x - PixelOf(centre - glm::vec3(2.0f, 0, 0)).x;
-  EXPECT_GE(width, 30) << "the next tile is hard to see at all";
+  EXPECT_GE(width, 60) << "the next tile is too small to aim for at a glance";
   std::vector<Color> tile, floor;
   for (int d = -width / 6; d <= width / 6; ++d) tile.push_back(At(tilePixel + glm::ivec2(d, 0)));
   // The floor a tile and a half to either side, at the same depth.
