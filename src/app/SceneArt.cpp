@@ -262,7 +262,7 @@ bool SceneArt::DressProp(SceneObject& object) {
     look.period = 4.0f;
   } else if (ParentName(object, 2) == "Blossom Tree") {
     for (const char* skin : {"body_white", "body_pink"})
-      look.parts[skin] = part(std::string("tree_") + (skin + 5), {20, 28}, {0, 14, 0});
+      look.parts[skin] = part(std::string("tree_") + (skin + 5), {12, 17}, {0, 8.5f, 0});
     look.swayDegrees = 2;
     look.period = 5.0f;
   }

@@ -12,14 +12,14 @@ namespace Ryzo::Scripts::Scenes {
 
 namespace {
 // World units behind and above the rig's path point. From there the ball (at the rig's point) lies
-// about 21 degrees below the horizon, 10 below the centre of the view once the lens is tilted: a fifth
-// up a portrait screen, with the path ahead filling the middle. So far back because the rig follows
-// the steering slowly and only two thirds of the way: the ball strays up to about 11 world units from
-// the rig's line while switching between the outer lanes, and must stay inside the narrow portrait
-// width (12 world units either side at the ball). The long lens then makes a tile half a second ahead
-// span about 63 pixels of a 540-wide screen.
-constexpr float kLensBehind = 65.0f;
-constexpr float kLensHeight = 24.6f;
+// about 19 degrees below the horizon, 8.5 below the centre of the view once the lens is tilted: a
+// fifth up a portrait screen, with the path ahead filling the middle. So far back because the rig
+// follows the steering slowly and only two thirds of the way: the ball strays up to about 11.5 world
+// units from the rig's line while switching between the outer lanes, and must stay inside the narrow
+// portrait width (12.7 world units either side at the ball). The long lens then makes a tile 0.6 s
+// ahead span about 62 pixels of a 540-wide screen.
+constexpr float kLensBehind = 80.5f;
+constexpr float kLensHeight = 27.8f;
 }  // namespace
 
 float RunCameraHorizon() {

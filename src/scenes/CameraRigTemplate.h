@@ -14,9 +14,9 @@ namespace Ryzo::Scripts::Scenes {
 
 // Vertical field of view (degrees) the lens layout is authored for: a long lens, so the tiles a hop or
 // two ahead come out large while the ball, nearer, keeps the room it needs to swing sideways.
-inline constexpr float kRunCameraFieldOfView = 34.0f;
+inline constexpr float kRunCameraFieldOfView = 30.0f;
 // Downward tilt of the lens, degrees.
-inline constexpr float kRunCameraPitchDegrees = 11.0f;
+inline constexpr float kRunCameraPitchDegrees = 10.5f;
 
 // Where the far end of a level path meets the sky on screen (0 bottom, 1 top): skies are painted and
 // placed for it.
