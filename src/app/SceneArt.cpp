@@ -233,7 +233,7 @@ std::string SceneArt::SpritePicture(const SceneObject& object) const {
   if (name == "Floor") return "floor";
   if (name == "Ground") return "way";
   if (name == "Sky") return "sky " + std::to_string(IdOf(ParentName(object)));
-  if (name == "Shadow") return "glow";
+  if (name == "Shadow" || name == "Lead Light") return "glow";
   if (name == "Ball White") return "ball 1";
   if (name == "Ball Pink") return "ball 2";
   // A roadside piece's colour object: "<piece>/Renderers/Color <id>".

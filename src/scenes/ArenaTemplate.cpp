@@ -99,6 +99,7 @@ engine::Template<Gameplay::Main::HopController> ArenaTemplate(Manager::MapType m
     BuildPlayer(hop, root);
     // The scenery rides with the camera rig, so it stays in view along the whole path.
     hop.mapColorController = &BuildTheme(map, hop.cameraController->transform());
+    BuildLeadIn(map, root.transform());
     return hop;
   };
 }

@@ -25,6 +25,7 @@
 #include "gameplay/arena/tile/ArenaTileController.h"
 #include "gameplay/arena/tile/TileHop.h"
 #include "gameplay/main/HopController.h"
+#include "gameplay/player/CharacterMainController.h"
 #include "scenes/GameplaySceneRun.h"
 
 namespace {
@@ -166,6 +167,30 @@ TEST_P(RunPictureTest, TheNextTileStandsOutFromTheFloorBesideIt) {
     for (float offset : {5.5f, 6.0f, 6.5f}) floor.push_back(At(PixelOf(centre + glm::vec3(side * offset, 0, 0))));
   const float ratio = ContrastRatio(Median(tile), Median(floor));
   EXPECT_GE(ratio, 3.0f) << "tile at pixel " << tilePixel.x << "," << tilePixel.y << " width " << width;
+}
+
+TEST_P(RunPictureTest, TheWayAheadIsLitBeforeALateFirstTile) {
+  // The song's first onset comes 5.3 s in; its tile comes into view at 3.1 s.
+  const auto* ball = run->Controller()->CharacterMainController().Get();
+  ASSERT_NE(ball, nullptr);
+  const engine::SceneObject* leadIn = nullptr;
+  for (int i = 0; i < run->Controller()->gameObject().childCount(); ++i)
+    if (run->Controller()->gameObject().GetChild(i).name() == "Lead In") leadIn = &run->Controller()->gameObject().GetChild(i);
+  ASSERT_NE(leadIn, nullptr);
+  for (float t : {0.3f, 1.4f, 2.6f}) {
+    StepTo(t);
+    float best = 0;
+    for (int i = 0; i < leadIn->childCount(); ++i) {
+      const engine::SceneObject& light = leadIn->GetChild(i);
+      const glm::vec3 at = light.transform().position();
+      if (!light.activeInHierarchy() || at.z < ball->transform().position().z + 5.0f) continue;
+      std::vector<Color> floor;
+      for (float side : {-6.0f, 6.0f}) floor.push_back(At(PixelOf(at + glm::vec3(side, 0, 0))));
+      best = std::max(best, ContrastRatio(At(PixelOf(at)), Median(floor)));
+    }
+    if (best < 1.5f) Save("lead-in");
+    EXPECT_GE(best, 1.5f) << "no light on the road ahead at run time " << t;
+  }
 }
 
 TEST_P(RunPictureTest, AJudgementLabelReadsAgainstWhatIsRightAroundItsLetters) {
