@@ -233,7 +233,9 @@ std::string SceneArt::SpritePicture(const SceneObject& object) const {
   if (name == "Floor") return "floor";
   if (name == "Ground") return "way";
   if (name == "Sky") return "sky " + std::to_string(IdOf(ParentName(object)));
-  if (name == "Shadow" || name == "Lead Light") return "glow";
+  // Soft light: the ball's shadow, the lead-in lights, the drop's flash (its bright middle, much larger
+  // than the view, covers the whole of it) and the way's glow.
+  if (name == "Shadow" || name == "Lead Light" || name == "Flash" || name == "Way Glow") return "glow";
   if (name == "Ball White") return "ball 1";
   if (name == "Ball Pink") return "ball 2";
   // A roadside piece's colour object: "<piece>/Renderers/Color <id>".

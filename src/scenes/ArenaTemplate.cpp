@@ -16,6 +16,7 @@
 #include "scenes/CameraRigTemplate.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DecorTemplates.h"
+#include "scenes/RunLooksTemplate.h"
 #include "scenes/ScoreTemplate.h"
 #include "scenes/ThemeTemplates.h"
 #include "scenes/TileTemplate.h"
@@ -99,7 +100,7 @@ engine::Template<Gameplay::Main::HopController> ArenaTemplate(Manager::MapType m
     BuildPlayer(hop, root);
     // The scenery rides with the camera rig, so it stays in view along the whole path.
     hop.mapColorController = &BuildTheme(map, hop.cameraController->transform());
-    BuildLeadIn(map, root.transform());
+    BuildRunLooks(map, hop);
     return hop;
   };
 }

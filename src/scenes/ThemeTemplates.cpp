@@ -9,7 +9,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/CanvasGroup.h"
-#include "gameplay/looks/LeadInWay.h"
 #include "gameplay/map/EnvironmentController.h"
 #include "gameplay/map/MapBackgroundColor.h"
 #include "gameplay/map/MapWayColor.h"
@@ -151,27 +150,7 @@ T& Environment(engine::Transform& parent, const ThemePalette& palette) {
   return environment;
 }
 
-// Lights due at once: the view ahead (2.25 s) over the shortest beat a song has (0.25 s at 240 BPM).
-constexpr int kLeadInLights = 10;
-// World units across and along the path: a glow nearly a tile wide, drawn out along the path so that
-// the long lens's flat view of the road still shows it as a patch of light, not a line.
-constexpr glm::vec2 kLeadInLightSize{3.5f, 8.0f};
-
 }  // namespace
-
-void BuildLeadIn(MapType map, engine::Transform& parent) {
-  auto& object = SceneObject::Create("Lead In", &parent);
-  auto& leadIn = object.AddComponent<Gameplay::Looks::LeadInWay>();
-  for (const ThemeColorSet& set : PaletteOf(map).sets) leadIn.colorOfSet.push_back(set.glow);
-  for (int i = 0; i < kLeadInLights; ++i) {
-    auto& light = SceneObject::Create("Lead Light", &object.transform());
-    auto& sprite = light.AddComponent<engine::SpriteRenderer>();
-    sprite.size = kLeadInLightSize;
-    sprite.blend = engine::BlendMode::Additive;
-    leadIn.lights.emplace_back(sprite);
-    light.SetActive(false);
-  }
-}
 
 float SkyBottom() { return RunCameraHorizon() - 0.1f; }
 

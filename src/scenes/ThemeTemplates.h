@@ -36,8 +36,4 @@ float SkyBottom();
 // to be pointed at the result.
 Gameplay::Map::MapColorController& BuildTheme(Manager::MapType map, engine::Transform& parent);
 
-// The lights that lead the way over long gaps between tiles (a song's intro), tinted with the theme's
-// glows, under parent (the arena root: they are placed in the world, not with the camera).
-void BuildLeadIn(Manager::MapType map, engine::Transform& parent);
-
 }  // namespace Ryzo::Scripts::Scenes
