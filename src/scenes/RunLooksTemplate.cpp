@@ -54,10 +54,11 @@ void BuildPulse(const ThemePalette& palette, Gameplay::Main::HopController& hop,
   engine::SpriteRenderer& flash = Glow("Flash", runCamera, {4.0f, 4.0f}, 1000);
   flash.transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
   pulse.flash = &flash;
-  // On the road from the ball to a couple of seconds ahead, over the ground, under the tiles.
-  engine::SpriteRenderer& way = Glow("Way Glow", rig, {34.0f, 200.0f}, -4);
+  // On the road from behind the ball to the far end of the tiles in view (2.25 s, 124 units ahead),
+  // brightest a second ahead; over the ground, under the tiles.
+  engine::SpriteRenderer& way = Glow("Way Glow", rig, {30.0f, 280.0f}, -4);
   way.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  way.transform().SetLocalPosition({0.0f, -0.5f, 80.0f});
+  way.transform().SetLocalPosition({0.0f, -0.5f, 55.0f});
   pulse.wayGlow = &way;
 }
 
