@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "levels/BeatMapWriting.h"
+
 namespace Ryzo::Scripts::Import {
 namespace {
+
+constexpr auto Number = Levels::FormatBeatMapNumber;
+constexpr auto Escape = Levels::EscapeBeatMapText;
 
 constexpr double kFirstTile = 1.0;    // seconds: the player needs a moment before the first hop
 constexpr double kLastTileGap = 1.5;  // seconds before the end
@@ -16,32 +21,7 @@ constexpr double kHighlightReach = 2.0;  // decibels below the loudest section s
 constexpr int kPhraseBeats = 16;      // four bars of four
 constexpr int kBarBeats = 4;
 
-std::string Number(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", v);
-  std::string s = buffer;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
-
 double Rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
-
-// Names from tags may hold the beat map's separators: escaped as URL form encoding, which the reader decodes.
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (const unsigned char c : text) {
-    if (c == '|' || c == '&' || c == '#' || c == ',' || c == '%' || c == '+' || c < 0x20) {
-      char buffer[4];
-      std::snprintf(buffer, sizeof buffer, "%%%02X", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 struct TileRow {
   double time = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Rng.h"
+#include "levels/BeatMapWriting.h"
 
 namespace compose {
 namespace {
@@ -58,30 +59,8 @@ std::vector<Candidate> Onsets(const Score& score) {
   return kept;
 }
 
-std::string Number(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", v);
-  std::string s = buffer;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
-
-// Names and values never hold the structural characters; escape them anyway, as URL form encoding.
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '|' || c == '&' || c == '#' || c == ',' || c == '%' || c == '+') {
-      char buffer[4];
-      std::snprintf(buffer, sizeof buffer, "%%%02X", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+constexpr auto Number = Ryzo::Scripts::Levels::FormatBeatMapNumber;
+constexpr auto Escape = Ryzo::Scripts::Levels::EscapeBeatMapText;
 
 // Parse the formatted text back, so every stored time is exactly what the reader will see.
 double Rounded(double v) { return std::stod(Number(v)); }
