@@ -50,10 +50,10 @@ void LeadInWay::LateUpdate() {
   if (!_planned) _planned = Plan();
   Main::HopController* hop = HopController();
   std::size_t used = 0;
-  if (_planned && hop) {
+  const auto* path = hop ? hop->ArenaPathController().Get() : nullptr;
+  if (_planned && path) {
     const auto& config = hop->ConfigFields();
     const float now = hop->TimePlaying();
-    const auto* path = hop->ArenaPathController().Get();
     const int colorID = hop->MapColorController() ? hop->MapColorController()->CurrentColorID() : 0;
     const engine::Color tint = colorID >= 1 && colorID <= static_cast<int>(colorOfSet.size())
                                    ? colorOfSet[static_cast<std::size_t>(colorID - 1)]

@@ -20,9 +20,6 @@ class LeadInWay : public Main::HopChild {
   // A light's tint for each colour id (entry id - 1); white where an id has none.
   std::vector<engine::Color> colorOfSet;
 
-  // Run times (seconds) and lateral positions (lane units) of the lights, once the level is known.
-  const std::vector<float>& Times() const { return _times; }
-
  protected:
   void LateUpdate() override;
 
@@ -31,8 +28,8 @@ class LeadInWay : public Main::HopChild {
   bool Plan();
 
   bool _planned = false;
-  std::vector<float> _times;
-  std::vector<float> _lanes;
+  std::vector<float> _times;  // run seconds of the lights, ascending
+  std::vector<float> _lanes;  // their lateral positions, lane units
 };
 
 }  // namespace Ryzo::Scripts::Gameplay::Looks
