@@ -1,6 +1,7 @@
 // Whole runs drawn by the real GL ES device offscreen, every colour set of every theme, and judged by
-// their pixels as a player sees them: the next tile stands out from the floor beside it, and a
-// judgement label from what lies right around its letters.
+// their pixels as a player sees them: the next tile is large and stands out from the floor beside it,
+// lights show the way over the song's long intro, the drop brightens the picture without washing out
+// the tiles, and a judgement label stands out from what lies right around its letters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,9 +205,10 @@ TEST_P(RunPictureTest, TheWayAheadIsLitBeforeALateFirstTile) {
   // The song's first onset comes 5.3 s in; its tile comes into view at 3.1 s.
   const auto* ball = run->Controller()->CharacterMainController().Get();
   ASSERT_NE(ball, nullptr);
+  const engine::SceneObject& arena = run->Controller()->gameObject();
   const engine::SceneObject* leadIn = nullptr;
-  for (int i = 0; i < run->Controller()->gameObject().childCount(); ++i)
-    if (run->Controller()->gameObject().GetChild(i).name() == "Lead In") leadIn = &run->Controller()->gameObject().GetChild(i);
+  for (int i = 0; i < arena.childCount(); ++i)
+    if (arena.GetChild(i).name() == "Lead In") leadIn = &arena.GetChild(i);
   ASSERT_NE(leadIn, nullptr);
   for (float t : {0.3f, 1.4f, 2.6f}) {
     StepTo(t);

@@ -67,7 +67,8 @@ void LeadInWay::LateUpdate() {
       if (!light) break;
       ++used;
       const float fadeIn = std::clamp(shown / std::max(config.showColorTileDuration, 1e-3f), 0.0f, 1.0f);
-      const float fadeOut = now > t ? std::clamp(1.0f - (now - t) / std::max(config.endTileDuration, 1e-3f), 0.0f, 1.0f) : 1.0f;
+      const float fadeOut =
+          now > t ? std::clamp(1.0f - (now - t) / std::max(config.endTileDuration, 1e-3f), 0.0f, 1.0f) : 1.0f;
       const auto point = path->GetPoint(t, _lanes[static_cast<std::size_t>(at - _times.begin())], 0.0f);
       light->transform().SetPositionAndRotation(point.position + point.Upward() * kLightLift,
                                                 point.rotation * engine::EulerDegrees(90.0f, 0.0f, 0.0f));

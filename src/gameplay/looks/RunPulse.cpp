@@ -12,11 +12,11 @@
 namespace Ryzo::Scripts::Gameplay::Looks {
 
 namespace {
-constexpr float kDropSeconds = 0.6f;       // length of the drop's pulse
-constexpr float kFlashPeak = 0.14f;        // added light over the view at the pulse's start
-constexpr float kKick = 0.07f;             // share of the field of view the lens zooms in by
-constexpr float kWayDropPeak = 0.12f;      // the way's glow at the pulse's start
-constexpr float kWayHighlight = 0.26f;     // the way's glow through a highlight range, between beats
+constexpr float kDropSeconds = 0.6f;    // length of the drop's pulse
+constexpr float kFlashPeak = 0.14f;     // added light over the view at the pulse's start
+constexpr float kKick = 0.07f;          // share of the field of view the lens zooms in by
+constexpr float kWayDropPeak = 0.12f;   // the way's glow at the pulse's start
+constexpr float kWayHighlight = 0.26f;  // the way's glow through a highlight range, between beats
 constexpr float kHighlightEaseSeconds = 0.4f;
 // A drop tile passed longer ago than this when first seen (a revived run starting past it) is not
 // celebrated.
