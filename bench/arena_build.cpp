@@ -1,7 +1,8 @@
-// Building the arena of a 1,500-tile level: the level from its beat map, the lateral layout, and every
-// tile and decoration object of the theme's templates, up to the run waiting for its first touch.
-// Budget 20 ms. The first build of the process, before any memory pool or cache is warm (what a player's
-// first run costs), is reported on its own as cold_ms; run one theme alone to read it for that theme.
+// Building the arena of a 1,500-tile level: the level from its beat map, the lateral layout, every tile
+// and decoration of the theme's templates and the looks of the tiles ever in view at once, up to the run
+// waiting for its first touch. The first build of the process, before any memory pool or cache is warm
+// (what a player's first run costs), is reported on its own as cold_ms, budget 10 ms; run one theme
+// alone to read it for that theme, in fresh processes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

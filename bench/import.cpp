@@ -1,40 +1,29 @@
 // Importing a player's music. Budget: a 4-minute song (the longest reference song, 3:44, its own Ogg
 // file) imports in at most 2 s on one core: decode, analysis, level, copy ("CPU" column; the benchmark
 // runs on one thread). Quality: for each reference chart, the F-measure at 50 ms against its Hard notes
-// (chords as one, thinned to 0.15 s) of the tiles an import makes of the mixed stems, at Hard and at
-// Expert, beside aubio's stock onsets of the same mix ("f_stock"); "f_dense" picks the tiles at the
-// reference's own 0.15 s gap. Goal: ours beats stock by 0.10 on average.
+// (chords as one, thinned to 0.15 s) of the tiles an import makes of the mixed stems at Hard and at
+// Expert ("f_hard", "f_expert") and kept 0.15 s apart as the notes are ("f_dense", the headline figure),
+// beside aubio's stock onsets of the same mix ("f_stock"). Goal: the mean's "margin", f_dense less
+// f_stock over the four songs, at least 0.10.
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
-#include "audio/ImportedSongs.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
-#include "import/AudioFile.h"
-#include "import/SongAnalysis.h"
 #include "import/SongImporter.h"
-#include "import/TilePicker.h"
-#include "import/chart/ChartFolder.h"
-#include "import/chart/ChartNotes.h"
-#include "import/chart/OnsetScore.h"
-#include "import/chart/StockOnsets.h"
-#include "levels/FuncString.h"
-#include "levels/OnsetRawData.h"
+#include "import/chart/ChartScores.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Ryzo::Scripts::Import;
-using Ryzo::Scripts::Audio::ImportedSongs;
 
 const fs::path kCharts = "/usr/share/games/fretsonfire/data/songs/muldjord";
 constexpr const char* kSongs[] = {"armygeddon", "chaos_god", "internal_degeneration", "mutilated_mime"};
-constexpr double kReferenceGap = 0.15;
 
 struct Setup {
   Setup() {
@@ -51,16 +40,6 @@ Setup& Shared() {
   return setup;
 }
 
-std::vector<double> TilesOf(const std::string& assetID) {
-  const auto text = engine::Files::ReadText(ImportedSongs::SongFolder(assetID) / ImportedSongs::kBeatMapFile);
-  const auto map = Ryzo::Scripts::Levels::OnsetRawData::FromText(text.value_or(""));
-  std::vector<double> tiles;
-  const auto* mark = map ? map->GetMark("Tile") : nullptr;
-  for (int row = 0; mark && row < mark->GetValueVariableCount(); ++row)
-    tiles.push_back(Ryzo::Scripts::Levels::FuncString::ParseFloat(mark->GetValue("timestamp", row)));
-  return tiles;
-}
-
 void BM_ImportFourMinuteSong(benchmark::State& state) {
   Shared();
   const fs::path file = kCharts / "internal_degeneration" / "song.ogg";
@@ -73,44 +52,45 @@ void BM_ImportFourMinuteSong(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportFourMinuteSong)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly();
 
-// One iteration: the chart's mix written as a WAV file and imported at Hard and at Expert.
+// Each chart scored once, as `pulsehop chartscore` scores it; the mean over the four reuses them.
+const std::variant<ChartScores, std::string>& Scored(std::size_t song) {
+  static std::map<std::size_t, std::variant<ChartScores, std::string>> scored;
+  if (!scored.contains(song)) scored.emplace(song, ScoreChart(kCharts / kSongs[song]));
+  return scored.at(song);
+}
+
 void BM_ChartFMeasure(benchmark::State& state) {
-  Shared();
-  const fs::path folder = kCharts / kSongs[state.range(0)];
-  state.SetLabel(kSongs[state.range(0)]);
-  auto notes = ReadChartNotes(folder, Difficulty::Hard);
-  auto chart = ReadChartFolder(folder, Difficulty::Hard);
-  if (!std::holds_alternative<ChartSong>(chart)) return state.SkipWithError("the muldjord charts are not installed");
-  const auto reference = ThinToGap(std::get<std::vector<double>>(notes), kReferenceGap);
-  auto mixed = MixStems(std::get<ChartSong>(chart).stems);
-  const MixedStems& mix = std::get<MixedStems>(mixed);
-  const fs::path wav = Shared().dataDir / (std::string(kSongs[state.range(0)]) + ".wav");
-  {
-    SF_INFO info{.samplerate = mix.rate, .channels = mix.channels, .format = SF_FORMAT_WAV | SF_FORMAT_FLOAT};
-    SNDFILE* out = sf_open(wav.c_str(), SFM_WRITE, &info);
-    sf_set_string(out, SF_STR_TITLE, kSongs[state.range(0)]);
-    sf_writef_float(out, mix.samples.data(), static_cast<sf_count_t>(mix.samples.size() / mix.channels));
-    sf_close(out);
-  }
-  double hard = 0, expert = 0, dense = 0;
-  for (auto _ : state) {
-    for (auto [difficulty, score] : {std::pair{Difficulty::Hard, &hard}, std::pair{Difficulty::Expert, &expert}}) {
-      auto result = ImportSong(wav, difficulty);
-      if (!std::holds_alternative<ImportedSong>(result)) return state.SkipWithError(std::get<std::string>(result).c_str());
-      *score = ScoreOnsets(TilesOf(std::get<ImportedSong>(result).assetID), reference).fMeasure;
+  const auto song = static_cast<std::size_t>(state.range(0));
+  state.SetLabel(kSongs[song]);
+  for (auto _ : state) benchmark::DoNotOptimize(Scored(song));
+  if (const auto* problem = std::get_if<std::string>(&Scored(song))) return state.SkipWithError(problem->c_str());
+  const ChartScores& scores = std::get<ChartScores>(Scored(song));
+  state.counters["f_stock"] = scores.stock.fMeasure;
+  state.counters["f_dense"] = scores.dense.fMeasure;
+  state.counters["f_hard"] = scores.hard.fMeasure;
+  state.counters["f_expert"] = scores.expert.fMeasure;
+}
+BENCHMARK(BM_ChartFMeasure)->DenseRange(0, std::size(kSongs) - 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The headline: the means over the four songs, and "margin", ours at 0.15 s less stock (the goal: 0.10).
+void BM_ChartFMeasureMean(benchmark::State& state) {
+  double stock = 0, dense = 0, hard = 0, expert = 0;
+  for (auto _ : state)
+    for (std::size_t song = 0; song < std::size(kSongs); ++song) {
+      if (const auto* problem = std::get_if<std::string>(&Scored(song))) return state.SkipWithError(problem->c_str());
+      const ChartScores& scores = std::get<ChartScores>(Scored(song));
+      stock += scores.stock.fMeasure / std::size(kSongs);
+      dense += scores.dense.fMeasure / std::size(kSongs);
+      hard += scores.hard.fMeasure / std::size(kSongs);
+      expert += scores.expert.fMeasure / std::size(kSongs);
     }
-    state.PauseTiming();
-    const AudioTrack track{.rate = mix.rate, .channels = mix.channels, .samples = mix.samples};
-    const auto mono = track.Mono();
-    dense = ScoreOnsets(PickTiles(AnalyseSong(mono, mix.rate), {.minGap = kReferenceGap}), reference).fMeasure;
-    state.ResumeTiming();
-  }
-  state.counters["f_stock"] = ScoreOnsets(StockOnsets(mix), reference).fMeasure;
+  state.counters["f_stock"] = stock;
+  state.counters["f_dense"] = dense;
   state.counters["f_hard"] = hard;
   state.counters["f_expert"] = expert;
-  state.counters["f_dense"] = dense;
+  state.counters["margin"] = dense - stock;
 }
-BENCHMARK(BM_ChartFMeasure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChartFMeasureMean)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -33,6 +33,7 @@
 #include "manager/GamePref.h"
 #include "reward/RewardManager.h"
 #include "scenes/ArenaTemplate.h"
+#include "scenes/StartScene.h"
 #include "scenes/TestingScript.h"
 #include "toolkit/random/Random.h"
 
@@ -170,6 +171,8 @@ int RunPlay(std::span<const std::string> args) {
   app::SceneArt art(window->renderer(), map);
   // The preferences singleton, as the start scene holds it: the chosen ball look and the other defaults.
   engine::SceneObject::Create("GamePref").AddComponent<Ryzo::Scripts::Manager::GamePref>();
+  // The sound effects of the run (taps, landings), honouring the sound setting.
+  Ryzo::Scripts::Scenes::CreateAudioManager();
   CreateProgressManagers();
   if (std::string loadError; !MakePlayable(*window, songInfo, screenshot.has_value(), loadError))
     return Fail("the song \"" + *song + "\" could not be loaded: " + loadError, 1);

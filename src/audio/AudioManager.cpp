@@ -3,10 +3,13 @@
 #include <any>
 
 #include "audio/SongInfo.h"
+#include "audio/SoundEffects.h"
 #include "engine/audio/Haptics.h"
 #include "engine/core/SceneObject.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/Selectable.h"
+#include "manager/GamePref.h"
 #include "toolkit/EventID.h"
 #include "toolkit/VelEventManager.h"
 
@@ -52,6 +55,30 @@ void AudioManager::LoadInAwake() {
   VelEventManager::StartListening(EventID::Audio_OnUxSoundValueChange, {this, &AudioManager::OnUXSoundValueChange});
   VelEventManager::StartListening(EventID::Audio_OnVibrationValueChange,
                                   {this, &AudioManager::OnVibrationValueChange});
+
+  engine::Selectable::Clicked().AddListener(*this, [this] { PlaySound(SoundEffect::Button); });
+  _coinsHeard = Manager::GamePref::CoinPlayer();
+  VelEventManager::StartListening(EventID::GamePref_OnCoinPlayerChange, {this, &AudioManager::OnCoinPlayerChange});
+}
+
+void AudioManager::PlaySound(std::string_view clipName) {
+  Sound* sound = FindSound(clipName);
+  if (!sound || !sound->_audioSource || !sound->Clip()) return;
+  if (!(sound->audioGroup == AudioGroupType::BgSound ? BgSoundValue() : UxSoundValue())) return;
+  // A one-shot, so that landings a few tiles apart ring out over each other instead of restarting.
+  sound->_audioSource->Source().PlayOneShot(sound->Clip());
+  SoundPlayed().Invoke(clipName);
+}
+
+engine::UIEvent<std::string_view>& AudioManager::SoundPlayed() {
+  static engine::UIEvent<std::string_view> played;
+  return played;
+}
+
+void AudioManager::OnCoinPlayerChange() {
+  const int coins = Manager::GamePref::CoinPlayer();
+  if (coins > _coinsHeard) PlaySound(SoundEffect::Coin);
+  _coinsHeard = coins;
 }
 
 Sound* AudioManager::FindSound(std::string_view clipName) {

@@ -9,6 +9,7 @@
 
 #include "audio/Sound.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UIEvent.h"
 #include "toolkit/VelMonoSingleton.h"
 
 namespace Ryzo::Scripts::Audio {
@@ -46,6 +47,11 @@ class AudioManager : public Vel_Package::VelMonoSingleton<AudioManager> {
   bool IsPlayingBGMSong(std::string_view songName) const;
   // One vibration pulse, when vibration is on.
   static void PlayVibration();
+  // Plays the sound of that name once, over any earlier play of it still sounding, unless its group's
+  // setting is off at this moment. A name without a sound, or a sound without a clip, plays nothing.
+  void PlaySound(std::string_view clipName);
+  // Each play PlaySound started, by sound name: what the game asked the speakers for.
+  static engine::UIEvent<std::string_view>& SoundPlayed();
 
   void OnBGSoundValueChange();
   void OnUXSoundValueChange();
@@ -63,10 +69,13 @@ class AudioManager : public Vel_Package::VelMonoSingleton<AudioManager> {
   Sound* BgSound() { return FindSound(bgSoundName); }
   // Sets every sound of the group but the preview to the setting's volume.
   void ApplyGroupVolume(AudioGroupType group, bool on);
+  // The coin sound on every rise of the balance (payouts, bonuses, collected achievements and rewards).
+  void OnCoinPlayerChange();
 
   std::shared_ptr<SongInfo> _currentSongInfo;
   engine::tween::Tween _tweenPlayBgSong;
   engine::tween::Tween _tweenStopBgSong;
+  int _coinsHeard = 0;  // the balance at the last coin change
 };
 
 }  // namespace Ryzo::Scripts::Audio

@@ -49,16 +49,23 @@ std::string Mark(const std::string& head, const std::vector<std::vector<std::str
 
 }  // namespace
 
+std::vector<double> PlayableTiles(const std::vector<double>& tileTimes, double seconds) {
+  seconds = Rounded(seconds);
+  std::vector<double> playable;
+  for (const double t : tileTimes) {
+    const double time = Rounded(t);
+    if (time < kFirstTile || time > seconds - kLastTileGap) continue;
+    if (!playable.empty() && time <= playable.back()) continue;
+    playable.push_back(time);
+  }
+  return playable;
+}
+
 std::string MakeBeatMap(const SongAnalysis& analysis, const std::vector<double>& tileTimes, const std::string& title,
                         const std::string& artist) {
   const double seconds = Rounded(analysis.seconds);
   std::vector<TileRow> tiles;
-  for (const double t : tileTimes) {
-    const double time = Rounded(t);
-    if (time < kFirstTile || time > seconds - kLastTileGap) continue;
-    if (!tiles.empty() && time <= tiles.back().time) continue;
-    tiles.push_back({.time = time});
-  }
+  for (const double time : PlayableTiles(tileTimes, analysis.seconds)) tiles.push_back({.time = time});
 
   // Colour changes at every new section, drops where one is much louder than the last, highlights over
   // the loudest.

@@ -9,8 +9,12 @@
 
 namespace Ryzo::Scripts::Import {
 
-// The beat-map text, in the built-in songs' format. tileTimes are seconds of the audio, ascending; those
-// too close to either end for a player to reach are left out.
+// The tile times a level keeps of tileTimes (seconds of the audio, ascending) for a song this long: to the
+// millisecond, and none too close to either end for a player to reach.
+std::vector<double> PlayableTiles(const std::vector<double>& tileTimes, double seconds);
+
+// The beat-map text, in the built-in songs' format. tileTimes are seconds of the audio, ascending; only the
+// playable ones become tiles.
 std::string MakeBeatMap(const SongAnalysis& analysis, const std::vector<double>& tileTimes, const std::string& title,
                         const std::string& artist);
 

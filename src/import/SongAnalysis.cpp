@@ -13,6 +13,8 @@ namespace {
 constexpr double kAnalysisRate = 22050;  // frames per second: onsets and beats need no more
 constexpr uint_t kOnsetWindow = 2048;    // samples at the analysis rate: long enough to tell notes from noise
 constexpr uint_t kOnsetHop = 256;        // samples: 11.6 ms steps of the onset curve
+constexpr std::size_t kFluxLag = 2;      // hops back a spectrum is compared with: onsets build up over more than one
+constexpr float kCompression = 1.0f;     // log(1 + c * magnitude): quiet partials count, loud ones do not swamp them
 constexpr uint_t kTempoWindow = 512;     // samples at half the analysis rate: beats need no more
 constexpr uint_t kTempoHop = 128;        // samples: 11.6 ms steps
 constexpr double kLoudnessStep = 0.5;    // seconds a loudness value covers
@@ -23,8 +25,11 @@ constexpr double kSectionChange = 3.0;   // decibels of loudness change that sta
 struct FvecDeleter {
   void operator()(fvec_t* v) const { del_fvec(v); }
 };
-struct OnsetDeleter {
-  void operator()(aubio_onset_t* o) const { del_aubio_onset(o); }
+struct FftDeleter {
+  void operator()(aubio_fft_t* f) const { del_aubio_fft(f); }
+};
+struct CvecDeleter {
+  void operator()(cvec_t* v) const { del_cvec(v); }
 };
 struct TempoDeleter {
   void operator()(aubio_tempo_t* t) const { del_aubio_tempo(t); }
@@ -55,16 +60,40 @@ void ForEachHop(std::span<const float> samples, uint_t hop, Step step) {
   }
 }
 
-std::vector<double> OnsetCurve(std::span<const float> samples, double rate) {
-  std::unique_ptr<aubio_onset_t, OnsetDeleter> onset(
-      new_aubio_onset("specflux", kOnsetWindow, kOnsetHop, static_cast<uint_t>(rate)));
-  aubio_onset_set_silence(onset.get(), -70);
-  Fvec output(new_fvec(1));
+// The onset curve: how far the log-compressed spectrum rose over the frame two hops back, each bin against
+// the loudest of it and its neighbours there, so that a held note's vibrato or slide is not heard as new
+// notes while a new note or chord is. Only magnitudes are needed: the FFT is taken without the phase
+// vocoder, whose phases would cost more than the rest of the analysis.
+std::vector<double> OnsetCurve(std::span<const float> samples) {
+  std::unique_ptr<aubio_fft_t, FftDeleter> fft(new_aubio_fft(kOnsetWindow));
+  char hann[] = "hanningz";
+  const Fvec window(new_aubio_window(hann, kOnsetWindow));
+  const Fvec frame(new_fvec(kOnsetWindow)), complex(new_fvec(kOnsetWindow));
+  const std::unique_ptr<cvec_t, CvecDeleter> spectrum(new_cvec(kOnsetWindow));
+  std::vector<float> recent(kOnsetWindow, 0.0f);  // the last window of samples, oldest first
+  const std::size_t bins = kOnsetWindow / 2 + 1;
+  // The last kFluxLag + 1 spectra, the newest at (hop count % size).
+  std::vector<std::vector<float>> spectra(kFluxLag + 1, std::vector<float>(bins, 0.0f));
   std::vector<double> curve;
   curve.reserve(samples.size() / kOnsetHop + 1);
   ForEachHop(samples, kOnsetHop, [&](fvec_t* input) {
-    aubio_onset_do(onset.get(), input, output.get());
-    curve.push_back(aubio_onset_get_descriptor(onset.get()));
+    std::shift_left(recent.begin(), recent.end(), kOnsetHop);
+    std::copy_n(input->data, kOnsetHop, recent.end() - kOnsetHop);
+    for (std::size_t i = 0; i < kOnsetWindow; ++i) frame->data[i] = recent[i] * window->data[i];
+    aubio_fft_do_complex(fft.get(), frame.get(), complex.get());
+    aubio_fft_get_norm(complex.get(), spectrum.get());
+    const std::size_t hop = curve.size();
+    std::vector<float>& now = spectra[hop % spectra.size()];
+    for (std::size_t k = 0; k < bins; ++k) now[k] = std::log1p(kCompression * spectrum->norm[k]);
+    double flux = 0;
+    if (hop >= kFluxLag) {
+      const std::vector<float>& before = spectra[(hop - kFluxLag) % spectra.size()];
+      for (std::size_t k = 0; k < bins; ++k) {
+        const float reference = std::max({before[k], before[k > 0 ? k - 1 : k], before[k + 1 < bins ? k + 1 : k]});
+        flux += std::max(0.0f, now[k] - reference);
+      }
+    }
+    curve.push_back(flux);
   });
   return curve;
 }
@@ -215,7 +244,7 @@ SongAnalysis AnalyseSong(std::span<const float> mono, int rate) {
   const double analysisRate = static_cast<double>(rate) / factor;
   SongAnalysis analysis;
   analysis.seconds = rate > 0 ? static_cast<double>(mono.size()) / rate : 0.0;
-  analysis.onsets = PickOnsets(OnsetCurve(samples, analysisRate), analysisRate);
+  analysis.onsets = PickOnsets(OnsetCurve(samples), analysisRate);
   analysis.beats = FillBeats(RawBeats(Decimate(samples, 2), analysisRate / 2), analysis.seconds, analysis.bpm);
   const std::vector<double> levels = Loudness(samples, analysisRate);
   analysis.sections = Sections(levels, analysis.beats, analysis.seconds);

@@ -9,6 +9,7 @@
 #include "gameplay/arena/decor/ArenaDecorGenerator.h"
 #include "gameplay/arena/tile/ArenaTileController.h"
 #include "gameplay/arena/tile/ArenaTileGenerator.h"
+#include "gameplay/arena/tile/TileLookPool.h"
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/console/SwipeConsoleController.h"
 #include "gameplay/camera/CameraTargetFollower.h"
@@ -48,7 +49,14 @@ void BuildTiles(Manager::MapType map, Gameplay::Main::HopController& hop, SceneO
   if (const auto* param = Vel_Package::VelScriptableSingleton<Levels::TileSwitchParam>::Instance())
     generator.tileSwitchPrams = *param;
   generator.tileShow = &SceneObject::Create("Tile Show", &root.transform()).transform();
-  generator.tilePrefab = TileTemplate(map);
+  generator.tilePrefab = TileTemplate();
+  // Switched off, so looks waiting for a tile never wake up.
+  SceneObject& looks = SceneObject::Create("Tile Looks", &root.transform());
+  looks.SetActive(false);
+  auto& pool = looks.AddComponent<Gameplay::Arena::Tile::TileLookPool>();
+  pool.lookPrefab = TileLookTemplate(map);
+  pool.landingFX = &engine::Instantiate(TileLandingTemplate(map), &root.transform());
+  generator.tileLookPool = &pool;
   hop.arenaTileGenerator = &generator;
   hop.arenaTileController = &Child<Gameplay::Arena::Tile::ArenaTileController>(root, "Tile Controller");
 }

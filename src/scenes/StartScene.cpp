@@ -5,6 +5,7 @@
 #include "achievement/AchievementManager.h"
 #include "audio/AudioManager.h"
 #include "audio/SongList.h"
+#include "audio/SoundEffects.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventSystem.h"
@@ -47,12 +48,7 @@ void BuildStartScene(const Services::StandInScenario& services) {
   Persistent<Manager::GamePref>("GamePref");
   Persistent<Vel_Package::MainThread>("MainThread");
 
-  auto& audioObject = SceneObject::Create("AudioManager");
-  audioObject.SetActive(false);
-  auto& audio = audioObject.AddComponent<Audio::AudioManager>();
-  audio.dontDestroyOnLoad = true;
-  audio.sounds.push_back({.audioGroup = Audio::AudioGroupType::BgSound, .clipName = audio.bgSoundName, .loop = true});
-  audioObject.SetActive(true);
+  CreateAudioManager();
 
   auto& progress = SceneObject::Create("Progress");
   progress.SetActive(false);
@@ -74,6 +70,17 @@ void BuildStartScene(const Services::StandInScenario& services) {
 }
 
 }  // namespace
+
+Audio::AudioManager& CreateAudioManager() {
+  auto& object = SceneObject::Create("AudioManager");
+  object.SetActive(false);
+  auto& audio = object.AddComponent<Audio::AudioManager>();
+  audio.dontDestroyOnLoad = true;
+  audio.sounds.push_back({.audioGroup = Audio::AudioGroupType::BgSound, .clipName = audio.bgSoundName, .loop = true});
+  for (Audio::Sound& effect : Audio::BuiltInSoundEffects()) audio.sounds.push_back(std::move(effect));
+  object.SetActive(true);
+  return audio;
+}
 
 void RegisterGameScenes(Services::StandInScenario services) {
   RegisterGameplayScene();

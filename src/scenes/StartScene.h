@@ -6,6 +6,10 @@
 
 #include "services/standin/StandInScenario.h"
 
+namespace Ryzo::Scripts::Audio {
+class AudioManager;
+}  // namespace Ryzo::Scripts::Audio
+
 namespace Ryzo::Scripts::Scenes {
 
 inline constexpr std::string_view kStartScene = "Start Scene";
@@ -13,5 +17,9 @@ inline constexpr std::string_view kStartScene = "Start Scene";
 // Registers the start scene, "Menu Scene" and "Gameplay Scene" with the scene manager (once per process);
 // the start scene's services follow the scenario (the stand-in ad network, consent and analytics).
 void RegisterGameScenes(Services::StandInScenario services = {});
+
+// The audio manager the start scene holds, kept across loads: the preview sound "bgsound" and the built-in
+// sound effects. After the preferences, whose coin balance it follows.
+Audio::AudioManager& CreateAudioManager();
 
 }  // namespace Ryzo::Scripts::Scenes

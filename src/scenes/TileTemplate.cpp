@@ -7,6 +7,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "gameplay/arena/tile/TileFX.h"
 #include "gameplay/arena/tile/TileGround.h"
+#include "gameplay/arena/tile/TileLandingFX.h"
+#include "gameplay/arena/tile/TileLook.h"
 #include "scenes/ThemeTemplates.h"
 #include "toolkit/fade/FadeGroup.h"
 #include "toolkit/fade/FadeParticleRenderer.h"
@@ -48,11 +50,11 @@ void FadeIn(Vel_Package::FadeGroup& group, engine::Component& renderer) {
   group.allFadedObject.emplace_back(&renderer.gameObject().AddComponent<Fade>());
 }
 
-Tile::TileHop& BuildTile(const ThemePalette& palette) {
-  auto& object = SceneObject::Create("Tile");
-  Tile::TileHop& tile = object.AddComponent<Tile::TileHop>();
+Tile::TileLook& BuildLook(const ThemePalette& palette) {
+  auto& object = SceneObject::Create("Look");
+  Tile::TileLook& look = object.AddComponent<Tile::TileLook>();
   auto& visible = SceneObject::Create("Renderers", &object.transform());
-  tile.renderers = &visible.transform();
+  look.renderers = &visible.transform();
 
   Tile::TileGround& ground = object.AddComponent<Tile::TileGround>();
   ground.tileColors.reserve(palette.sets.size());
@@ -81,33 +83,46 @@ Tile::TileHop& BuildTile(const ThemePalette& palette) {
     color.groupColor = &group;
     ground.tileColors.emplace_back(color);
   }
-  tile.tileGround = &ground;
+  look.tileGround = &ground;
 
   Tile::TileFX& fx = object.AddComponent<Tile::TileFX>();
   auto& effects = SceneObject::Create("Effects", &object.transform());
-  const engine::Color glow = palette.sets[0].glow;
+  // A face effect stays on while the tile is in view.
   fx.changeColorFX = &Burst("Change Color", effects.transform(), engine::Color::White(), 10);
-  fx.changeColorFX->main.loop = true;  // a face effect stays on while the tile is in view
-  fx.highlightFX = &Burst("Highlight", effects.transform(), glow, 4);
+  fx.changeColorFX->main.loop = true;
+  fx.highlightFX = &Burst("Highlight", effects.transform(), palette.sets[0].glow, 4);
   fx.highlightFX->main.loop = true;
-  fx.hitGroundWithColorChangeFX = &Burst("Hit Color Change", effects.transform(), engine::Color::White(), 30);
-  fx.hitGroundWithDropFX = &Burst("Hit Drop", effects.transform(), glow, 20);
-  fx.hitGroundFX = &Burst("Hit", effects.transform(), glow, 12);
-  fx.ballHitFX = &Burst("Ball Hit", effects.transform(), engine::Color::White(), 8);
   auto& groupFX = effects.AddComponent<Vel_Package::FadeGroup>();
-  groupFX.allFadedObject.reserve(6);
-  for (ParticleSystem* burst : {fx.changeColorFX.Get(), fx.highlightFX.Get(), fx.hitGroundWithColorChangeFX.Get(),
-                                fx.hitGroundWithDropFX.Get(), fx.hitGroundFX.Get(), fx.ballHitFX.Get()})
-    FadeIn<Vel_Package::FadeParticleRenderer>(groupFX, *burst);
+  groupFX.allFadedObject.reserve(2);
+  for (ParticleSystem* face : {fx.changeColorFX.Get(), fx.highlightFX.Get()})
+    FadeIn<Vel_Package::FadeParticleRenderer>(groupFX, *face);
   fx.groupFX = &groupFX;
-  tile.tileFX = &fx;
-  return tile;
+  look.tileFX = &fx;
+  return look;
 }
 
 }  // namespace
 
-engine::Template<Tile::TileHop> TileTemplate(Manager::MapType map) {
-  return [&palette = PaletteOf(map)]() -> Tile::TileHop& { return BuildTile(palette); };
+engine::Template<Tile::TileHop> TileTemplate() {
+  return []() -> Tile::TileHop& { return SceneObject::Create("Tile").AddComponent<Tile::TileHop>(); };
+}
+
+engine::Template<Tile::TileLook> TileLookTemplate(Manager::MapType map) {
+  return [&palette = PaletteOf(map)]() -> Tile::TileLook& { return BuildLook(palette); };
+}
+
+engine::Template<Tile::TileLandingFX> TileLandingTemplate(Manager::MapType map) {
+  return [&palette = PaletteOf(map)]() -> Tile::TileLandingFX& {
+    auto& object = SceneObject::Create("Landing Effects");
+    auto& landing = object.AddComponent<Tile::TileLandingFX>();
+    const engine::Color glow = palette.sets[0].glow;
+    // Played in bursts by the landings only.
+    landing.hitGroundWithColorChangeFX = &Burst("Hit Color Change", object.transform(), engine::Color::White(), 30);
+    landing.hitGroundWithDropFX = &Burst("Hit Drop", object.transform(), glow, 20);
+    landing.hitGroundFX = &Burst("Hit", object.transform(), glow, 12);
+    landing.ballHitFX = &Burst("Ball Hit", object.transform(), engine::Color::White(), 8);
+    return landing;
+  };
 }
 
 }  // namespace Ryzo::Scripts::Scenes

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/drive/DriveTrace.h"
+#include "audio/AudioManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "manager/GamePref.h"
@@ -63,6 +64,7 @@ TEST_F(DriveTraceTest, TurnsEachSourceIntoItsEvent) {
   VelEventManager::EmitEvent(EventID::GamePref_OnCoinPlayerChange, std::any(250));
   Vel_Package::ScreenShown().Invoke("UIHome");
   Vel_Package::ScreenHidden().Invoke("UIHome");
+  Ryzo::Scripts::Audio::AudioManager::SoundPlayed().Invoke("land");
   Ryzo::Scripts::Manager::GamePref::PlayingStatus().Reset();
 
   const json expected[] = {
@@ -78,6 +80,7 @@ TEST_F(DriveTraceTest, TurnsEachSourceIntoItsEvent) {
       {{"event", "coins"}, {"value", 250}},
       {{"event", "screen.show"}, {"name", "UIHome"}},
       {{"event", "screen.hide"}, {"name", "UIHome"}},
+      {{"event", "sound"}, {"name", "land"}},
   };
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), std::size(expected)) << json(lines).dump();

@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "audio/AudioManager.h"
 #include "audio/SongInfo.h"
 #include "audio/SongList.h"
 #include "engine/audio/AudioSystem.h"
@@ -23,9 +26,11 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/TestFolder.h"
 #include "game/audio/SongServer.h"
+#include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/bot/AutoplayBot.h"
 #include "gameplay/main/GameplayController.h"
 #include "gameplay/main/HopController.h"
+#include "gameplay/score/ScoreController.h"
 #include "manager/GamePref.h"
 #include "manager/SceneLoader.h"
 #include "scenes/StartScene.h"
@@ -112,6 +117,13 @@ class RunLoopTest : public ::testing::Test {
     auto& bot = engine::SceneObject::Create("Bot", &Run()->transform());
     bot.AddComponent<Bot::AutoplayBot>(Run(), mode, 1);
   }
+  // Counts, by name, the sound effects the game plays from now on.
+  static std::function<int(const char*)> CountSounds() {
+    auto played = std::make_shared<std::map<std::string, int>>();
+    Ryzo::Scripts::Audio::AudioManager::SoundPlayed().AddListener(
+        [played](std::string_view name) { ++(*played)[std::string(name)]; });
+    return [played](const char* name) { return played->contains(name) ? played->at(name) : 0; };
+  }
   void LetClicksThrough() {
     const double until = engine::Time::unscaledTime() + 0.6;
     RunUntil([&] { return engine::Time::unscaledTime() > until; });
@@ -155,13 +167,16 @@ TEST_F(RunLoopTest, AFinishedRunShowsTheEndCardPaysOnceAndNextPlaysAnotherSong) 
 }
 
 TEST_F(RunLoopTest, AFallOffersAReviveThatReloadsTheRunWhereItFailedAndHomeGoesBack) {
+  const auto sounds = CountSounds();
   VelBaseUIController::PushScreen<UILoading>(true, true);
   PlayWith({.play = Bot::BotPlay::MissAt, .missAt = 4});
   ASSERT_TRUE(RunUntil([] { return OnTop<UIRevive>(); }, 40)) << "no fall";
+  EXPECT_EQ(sounds("fall"), 1);
   const auto failed = GamePref::PlayingStatus();
   EXPECT_GT(failed.CurrentTime, 0);
   EXPECT_GT(failed.Score, 0);
   VelBaseUIController::GetScreen<UIRevive>()->OnReviveButtonClick();
+  EXPECT_EQ(sounds("revive"), 1);
   ASSERT_TRUE(RunUntil([] { return OnTop<UIGameplay>() && Run() && Run()->SeekTime() > 0; }));
   EXPECT_FLOAT_EQ(Run()->SeekTime(), failed.CurrentTime);
   EXPECT_EQ(VelBaseUIController::GetScreen<UIGameplay>()->ScoreText()->text(), std::to_string(failed.Score));
@@ -241,6 +256,52 @@ TEST_F(RunLoopTest, HomeFromThePauseCardLeavesAMenuThatAnswersTouches) {
   engine::Input::state().MouseButtonUp(0);
   app.Step(1.0 / 60);
   EXPECT_TRUE(OnTop<Ryzo::Scripts::UI::Setting::UISetting>());
+}
+
+// What the game asked the speakers for, by effect: the start's tap, a landing per tile landed, a click per
+// press of a button, and none of them once sound effects are switched off, while the music plays on.
+TEST_F(RunLoopTest, EffectsFollowTheTouchTheLandingsAndThePressesAndTheSoundSettingSilencesThem) {
+  using Ryzo::Scripts::Audio::AudioManager;
+  const auto count = CountSounds();
+
+  VelBaseUIController::PushScreen<UILoading>(true, true);
+  PlayWith({});
+  ASSERT_TRUE(RunUntil([] { return Run()->ScoreController()->OnsetIndex() > 3; }));
+  EXPECT_EQ(count("tap"), 1);
+  const int landed = Run()->ScoreController()->OnsetIndex();
+  EXPECT_EQ(count("land"), landed);
+
+  auto click = [this](engine::Button* button) {
+    const glm::vec2 at = dynamic_cast<const engine::RectTransform&>(button->transform()).WorldRect().center();
+    engine::Input::state().MouseMove(at);
+    engine::Input::state().MouseButtonDown(0);
+    app.Step(1.0 / 60);
+    engine::Input::state().MouseButtonUp(0);
+    app.Step(1.0 / 60);
+  };
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(OnTop<UIPause>());
+  LetClicksThrough();
+  AudioManager::SetUxSoundValue(false);
+  const int landings = count("land");
+  click(VelBaseUIController::GetScreen<UIPause>()->resumeButton.Get());
+  ASSERT_TRUE(RunUntil([&] { return OnTop<UIGameplay>() && Run()->ScoreController()->OnsetIndex() > landed + 3; }, 10));
+  EXPECT_EQ(count("button"), 0) << "a press with sound effects off";
+  EXPECT_EQ(count("land"), landings) << "landings with sound effects off";
+
+  AudioManager::SetUxSoundValue(true);
+  app.SetPaused(true);
+  app.SetPaused(false);
+  ASSERT_TRUE(OnTop<UIPause>());
+  LetClicksThrough();
+  click(VelBaseUIController::GetScreen<UIPause>()->resumeButton.Get());
+  EXPECT_EQ(count("button"), 1);
+  const int resumedAt = Run()->ScoreController()->OnsetIndex();
+  ASSERT_TRUE(RunUntil([&] { return Run()->ScoreController()->OnsetIndex() > resumedAt + 2; }, 10));
+  EXPECT_EQ(count("land") - landings, Run()->ScoreController()->OnsetIndex() - resumedAt);
+  EXPECT_EQ(Run()->AudioPlayer()->AudioState(), Ryzo::Scripts::Gameplay::Audio::AudioState::Playing)
+      << "the music plays on under the effects";
 }
 
 }  // namespace

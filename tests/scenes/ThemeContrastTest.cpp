@@ -80,7 +80,7 @@ TEST(ThemeContrastTest, EveryUntouchedTileStandsOutFromTheFloorAroundIt) {
     engine::BuildScope scope;
     SceneObject& rig = SceneObject::Create("Rig");
     Ryzo::Scripts::Scenes::BuildTheme(map, rig.transform());
-    SceneObject& tile = engine::Instantiate(Ryzo::Scripts::Scenes::TileTemplate(map)).gameObject();
+    SceneObject& tile = engine::Instantiate(Ryzo::Scripts::Scenes::TileLookTemplate(map)).gameObject();
     const Color floorTint = SpriteColor(rig, "Floor");
     const Color pattern = MeanPremultiplied(art::Floor(ArtTheme(map), 128, 1024));
     for (const auto& set : Ryzo::Scripts::Scenes::PaletteOf(map).sets) {

@@ -7,7 +7,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Template.h"
 #include "gameplay/arena/tile/TileColor.h"
-#include "gameplay/arena/tile/TileHop.h"
 #include "scenes/TileTemplate.h"
 #include "toolkit/fade/FadeGroup.h"
 
@@ -24,13 +23,13 @@ std::vector<FadeObjectBase*> Listed(const FadeGroup& group) {
   return out;
 }
 
-// Every T in a fresh tile of each theme (the tiles stay in the running application).
+// Every T in a fresh tile look of each theme (the looks stay in the running application).
 template <class T>
 std::vector<T*> InATileOfEveryTheme() {
   std::vector<T*> found;
   for (MapType theme : {MapType::Map1, MapType::Map2, MapType::Map3}) {
-    auto& tile = engine::Instantiate(Ryzo::Scripts::Scenes::TileTemplate(theme));
-    const auto parts = tile.gameObject().GetComponentsInChildren<T>(true);
+    auto& look = engine::Instantiate(Ryzo::Scripts::Scenes::TileLookTemplate(theme));
+    const auto parts = look.gameObject().GetComponentsInChildren<T>(true);
     EXPECT_FALSE(parts.empty()) << "theme " << static_cast<int>(theme);
     found.insert(found.end(), parts.begin(), parts.end());
   }

@@ -55,6 +55,10 @@ TEST(Composer, RejectsBrokenRecipesAndWritesNothing) {
       {"id that leaves the folder", {{"assetID", "../Tiny Tune - Test Band"}}, json::object(), "assetID may hold only"},
       {"genre that does not fit the style", json::object(), {{"musicKind", "Edm"}}, "disagree"},
       {"id that is not name - author", json::object(), {{"author", "Other Band"}}, "songName - author"},
+      {"unknown instrument", {{"sound", {{"lead", "theremin"}}}}, json::object(), "unknown lead \"theremin\""},
+      {"unknown kit", {{"sound", {{"kit", "tin cans"}}}}, json::object(), "unknown kit"},
+      {"room out of range", {{"sound", {{"room", 1.5}}}}, json::object(), "room must lie in"},
+      {"echo out of range", {{"sound", {{"echo", -1}}}}, json::object(), "echo must lie in"},
       {"no song description", json::object(), nullptr, "cannot read"},
       {"no recipe at all", nullptr, json::object(), "no recipe to compose"},
   };

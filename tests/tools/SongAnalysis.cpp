@@ -1,6 +1,7 @@
 #include "SongAnalysis.h"
 
 #include <aubio/aubio.h>
+#include <ebur128.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,100 @@ double LoudnessDb(const Audio& audio, double from, double to) {
     }
   }
   return 10.0 * std::log10(gated / count);
+}
+
+// Runs libebur128 in `mode` over the whole track.
+template <class Read>
+static double R128(const Audio& audio, int mode, Read read) {
+  ebur128_state* state = ebur128_init(2, static_cast<unsigned long>(audio.sampleRate), mode);
+  std::vector<float> frames(2 * audio.left.size());
+  for (size_t i = 0; i < audio.left.size(); ++i) {
+    frames[2 * i] = audio.left[i];
+    frames[2 * i + 1] = audio.right[i];
+  }
+  ebur128_add_frames_float(state, frames.data(), audio.left.size());
+  const double value = read(state);
+  ebur128_destroy(&state);
+  return value;
+}
+
+double IntegratedLufs(const Audio& audio) {
+  return R128(audio, EBUR128_MODE_I, [](ebur128_state* state) {
+    double lufs = 0.0;
+    ebur128_loudness_global(state, &lufs);
+    return lufs;
+  });
+}
+
+double TruePeakDb(const Audio& audio) {
+  return R128(audio, EBUR128_MODE_TRUE_PEAK, [](ebur128_state* state) {
+    double peak = 1e-9;
+    for (unsigned channel = 0; channel < 2; ++channel) {
+      double p = 0.0;
+      ebur128_true_peak(state, channel, &p);
+      peak = std::max(peak, p);
+    }
+    return 20.0 * std::log10(peak);
+  });
+}
+
+double SideUnderMidDb(const Audio& audio) {
+  double mid = 1e-12, side = 1e-12;
+  for (size_t i = 0; i < audio.left.size(); ++i) {
+    const double m = 0.5 * (audio.left[i] + audio.right[i]), s = 0.5 * (audio.left[i] - audio.right[i]);
+    mid += m * m;
+    side += s * s;
+  }
+  return 10.0 * std::log10(side / mid);
+}
+
+Spectrum AverageSpectrum(const Audio& audio) {
+  constexpr uint_t kSize = 4096;
+  const std::vector<float> mono = Mono(audio);
+  aubio_fft_t* fft = new_aubio_fft(kSize);
+  fvec_t* in = new_fvec(kSize);
+  cvec_t* out = new_cvec(kSize);
+  Spectrum spectrum;
+  spectrum.binHz = static_cast<double>(audio.sampleRate) / kSize;
+  spectrum.power.assign(kSize / 2 + 1, 0.0);
+  for (size_t start = 0; start + kSize <= mono.size(); start += kSize) {
+    for (uint_t i = 0; i < kSize; ++i) {
+      const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / kSize);
+      in->data[i] = static_cast<float>(mono[start + i] * hann);
+    }
+    aubio_fft_do(fft, in, out);
+    for (size_t k = 0; k < spectrum.power.size(); ++k) spectrum.power[k] += static_cast<double>(out->norm[k]) * out->norm[k];
+  }
+  del_cvec(out);
+  del_fvec(in);
+  del_aubio_fft(fft);
+  return spectrum;
+}
+
+double Spectrum::BandDb(double fromHz, double toHz) const {
+  double sum = 1e-20;
+  for (size_t k = 0; k < power.size(); ++k) {
+    const double f = static_cast<double>(k) * binHz;
+    if (f >= fromHz && f < toHz) sum += power[k];
+  }
+  return 10.0 * std::log10(sum);
+}
+
+std::vector<double> Spectrum::ThirdOctaveShape() const {
+  std::vector<double> bands;
+  for (double centre = 50.0; centre <= 16000.0; centre *= std::pow(2.0, 1.0 / 3.0))
+    bands.push_back(BandDb(centre * std::pow(2.0, -1.0 / 6.0), centre * std::pow(2.0, 1.0 / 6.0)));
+  double mean = 0.0;
+  for (double b : bands) mean += b / static_cast<double>(bands.size());
+  for (double& b : bands) b -= mean;
+  return bands;
+}
+
+double ShapeDistanceDb(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0.0;
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+  return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
 }
 
 // Feeds the mono mix to `step` one hop at a time, as aubio's analysers expect it.

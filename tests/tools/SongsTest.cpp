@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "SongAnalysis.h"
@@ -29,6 +32,31 @@ std::vector<Span> Sections(const Song& song) {
     t = out.back().end;
   }
   return out;
+}
+
+// The mix figures of a song's full version, computed once per test process.
+struct Figures {
+  std::string problem;
+  double lufs = 0.0, sideUnderMidDb = 0.0, presenceDb = 0.0;
+  std::vector<double> shape;  // third-octave spectrum
+};
+
+const Figures& FiguresOf(const Song& song) {
+  static std::map<std::string, Figures> cache;
+  static std::mutex lock;
+  std::lock_guard guard(lock);
+  auto [it, fresh] = cache.try_emplace(song.assetID);
+  Figures& figures = it->second;
+  if (!fresh) return figures;
+  const Version& full = LoadVersion(song, false);
+  figures.problem = full.problem;
+  if (!full.problem.empty()) return figures;
+  figures.lufs = IntegratedLufs(full.audio);
+  figures.sideUnderMidDb = SideUnderMidDb(full.audio);
+  const Spectrum spectrum = AverageSpectrum(full.audio);
+  figures.presenceDb = spectrum.BandDb(2000.0, 6000.0) - spectrum.BandDb(250.0, 2000.0);
+  figures.shape = spectrum.ThirdOctaveShape();
+  return figures;
 }
 
 TEST(SongSet, CatalogueHasTheBuiltInAndDownloadableSongs) {
@@ -71,13 +99,32 @@ TEST(SongSet, CatalogueHasTheBuiltInAndDownloadableSongs) {
 TEST(SongSet, LoudnessIsSimilarAcrossSongs) {
   double quietest = 0, loudest = -100;
   for (const Song& song : AllSongs()) {
-    const Version& full = LoadVersion(song, false);
-    ASSERT_EQ(full.problem, "");
-    const double db = LoudnessDb(full.audio);
-    quietest = std::min(quietest, db);
-    loudest = std::max(loudest, db);
+    const Figures& figures = FiguresOf(song);
+    ASSERT_EQ(figures.problem, "");
+    quietest = std::min(quietest, figures.lufs);
+    loudest = std::max(loudest, figures.lufs);
   }
-  EXPECT_LT(loudest - quietest, 1.5);
+  EXPECT_LT(loudest - quietest, 1.0);
+}
+
+// Each song has an instrument set of its own: no two share a spectral shape.
+TEST(SongSet, NoTwoSongsSoundAlike) {
+  const auto& all = AllSongs();
+  std::printf("%-40s %7s %7s %7s\n", "song", "LUFS", "side", "pres.");
+  for (const Song& song : all) {
+    const Figures& f = FiguresOf(song);
+    ASSERT_EQ(f.problem, "") << song.assetID;
+    std::printf("%-40s %7.1f %7.1f %7.1f\n", song.assetID.c_str(), f.lufs, f.sideUnderMidDb, f.presenceDb);
+  }
+  double closest = 1e9;
+  for (size_t i = 0; i < all.size(); ++i) {
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      const double distance = ShapeDistanceDb(FiguresOf(all[i]).shape, FiguresOf(all[j]).shape);
+      closest = std::min(closest, distance);
+      EXPECT_GE(distance, 1.75) << all[i].assetID << " and " << all[j].assetID << " have near-identical spectra";
+    }
+  }
+  std::printf("closest spectra: %.1f dB apart\n", closest);
 }
 
 class SongTest : public ::testing::TestWithParam<std::string> {
@@ -185,6 +232,26 @@ TEST_P(SongTest, TilesLieOnOnsetsAubioHears) {
     }
   }
   EXPECT_GE(near, 0.95 * static_cast<double>(tiles.size())) << near << " of " << tiles.size() << "; missed " << misses;
+}
+
+// A finished master: broadcast loudness, headroom for any player's resampler, no DC (checked above).
+TEST_P(SongTest, MasteredToTheLoudnessTargetUnderTheTruePeakCeiling) {
+  const Figures& figures = FiguresOf(song());
+  ASSERT_EQ(figures.problem, "");
+  EXPECT_NEAR(figures.lufs, -14.0, 1.0);
+  for (bool demo : {false, true}) {
+    const Version& v = LoadVersion(song(), demo);
+    ASSERT_EQ(v.problem, "");
+    EXPECT_LE(TruePeakDb(v.audio), -1.0) << v.id;
+  }
+}
+
+// A produced mix fills the stereo field and keeps the presence band that makes parts cut through.
+TEST_P(SongTest, MixIsWideAndPresent) {
+  const Figures& figures = FiguresOf(song());
+  ASSERT_EQ(figures.problem, "");
+  EXPECT_GE(figures.sideUnderMidDb, -10.0) << "side under mid";
+  EXPECT_GE(figures.presenceDb, -8.0) << "2-6 kHz under 250 Hz-2 kHz";
 }
 
 TEST_P(SongTest, AubioTempoMatchesTheRecipe) {

@@ -41,6 +41,7 @@ class Arranger {
     s_.beat = 60.0 / r_.bpm;
     s_.bar = 4.0 * s_.beat;
     s_.style = r_.style;
+    s_.sound = r_.sound;
     swing_ = r_.style == Style::Lofi ? 0.16 : 0.0;
     PickProgressions();
     int bar = 0;

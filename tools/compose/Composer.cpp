@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BeatMap.h"
+#include "Master.h"
 #include "Mixer.h"
 #include "Writer.h"
 
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kQuality = 0.4;
+// The limiter's first ceiling, under the delivery ceiling by what the encoder usually adds.
+constexpr double kFirstCeilingDbtp = -2.5;
 constexpr double kMinSeconds = 90.0, kMaxSeconds = 150.0;
 
 struct Job {
@@ -54,6 +57,40 @@ Bus CutExcerpt(const Bus& full, const Excerpt& e) {
   return out;
 }
 
+struct Delivery {
+  Bus full;  // mastered
+  MasterReport report;
+  Bytes fullOgg, demoOgg;
+  double decodedPeakDb = 0.0;  // the louder of the two versions as a player decodes them
+};
+
+// Masters and encodes both versions; the encoder overshoots the master's peaks a little, by more on some
+// songs than on others, so a version that decodes over the delivery ceiling is mastered again under a
+// ceiling lowered by the overshoot.
+bool MasterAndEncode(const Bus& mix, const Excerpt& demo, Delivery& out, std::string& error) {
+  constexpr double kMarginDb = 0.2;  // between this estimate of true peaks and a meter's
+  const double wanted = kDeliveryCeilingDbtp - kMarginDb;
+  double ceiling = kFirstCeilingDbtp;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    out.full = mix;
+    out.report = Master(out.full, ceiling);
+    const Bus demoAudio = CutExcerpt(out.full, demo);
+    out.fullOgg = EncodeOgg(out.full, 0, out.full.Frames(), kQuality, error);
+    out.demoOgg = EncodeOgg(demoAudio, 0, demoAudio.Frames(), kQuality, error);
+    if (out.fullOgg.empty() || out.demoOgg.empty()) return false;
+    const auto full = DecodeOgg(out.fullOgg), excerpt = DecodeOgg(out.demoOgg);
+    if (!full || !excerpt) {
+      error = "the encoded audio does not decode";
+      return false;
+    }
+    out.decodedPeakDb = std::max(TruePeakDb(*full), TruePeakDb(*excerpt));
+    if (out.decodedPeakDb <= wanted) return true;
+    ceiling -= out.decodedPeakDb - wanted + 0.1;
+  }
+  error = "the decoded audio stays above " + std::to_string(kDeliveryCeilingDbtp) + " dBTP";
+  return false;
+}
+
 bool Compose(const Job& job, const ComposeOptions& options, std::string& log, std::string& error) {
   const auto started = std::chrono::steady_clock::now();
   const Score score = Arrange(job.recipe);
@@ -61,51 +98,50 @@ bool Compose(const Job& job, const ComposeOptions& options, std::string& log, st
     error = job.recipe.assetID + ": " + std::to_string(score.length) + " s long; songs last 90 to 150 s";
     return false;
   }
-  Bus full;
-  MasterReport report;
+  Bus mix;
   {
     Stems stems;
     RenderStems(score, job.recipe.seed, stems);
-    report = MixAndMaster(score, stems, full);
+    Mix(score, stems, mix);
   }
-  if (!options.wav.empty() && !WriteWav(options.wav / (job.meta.assetID + ".wav"), full, error)) return false;
-
   const Excerpt whole{.from = 0.0, .length = score.length, .fadeIn = 0.0, .fadeOut = 3.0};
   const Excerpt demo = DemoExcerpt(score);
-  const Bus demoAudio = CutExcerpt(full, demo);
-  const std::string demoID = job.meta.assetID + " - Demo";
+  Delivery delivery;
+  if (!MasterAndEncode(mix, demo, delivery, error)) {
+    error = job.recipe.assetID + ": " + error;
+    return false;
+  }
+  if (!options.wav.empty() && !WriteWav(options.wav / (job.meta.assetID + ".wav"), delivery.full, error)) return false;
+
   struct Version {
     std::string id;
     std::string text;
-    Bytes ogg;
+    const Bytes* ogg;
   };
-  std::vector<Version> versions(2);
-  versions[0].id = job.meta.assetID;
-  versions[0].text = FormatBeatMap(MakeBeatMap(score, whole, job.recipe.seed, job.meta.songName, job.meta.author));
-  versions[0].ogg = EncodeOgg(full, 0, full.Frames(), kQuality, error);
-  versions[1].id = demoID;
-  versions[1].text = FormatBeatMap(MakeBeatMap(score, demo, job.recipe.seed, job.meta.songName, job.meta.author));
-  versions[1].ogg = EncodeOgg(demoAudio, 0, demoAudio.Frames(), kQuality, error);
+  const std::vector<Version> versions{
+      {job.meta.assetID, FormatBeatMap(MakeBeatMap(score, whole, job.recipe.seed, job.meta.songName, job.meta.author)),
+       &delivery.fullOgg},
+      {job.meta.assetID + " - Demo",
+       FormatBeatMap(MakeBeatMap(score, demo, job.recipe.seed, job.meta.songName, job.meta.author)), &delivery.demoOgg}};
   for (const Version& v : versions) {
-    if (v.ogg.empty()) return false;
     if (job.meta.isBuiltin) {
       if (!WriteFileAtomic(options.music / (v.id + ".txt"), v.text.data(), v.text.size(), error) ||
-          !WriteFileAtomic(options.music / (v.id + ".ogg"), v.ogg.data(), v.ogg.size(), error))
+          !WriteFileAtomic(options.music / (v.id + ".ogg"), v.ogg->data(), v.ogg->size(), error))
         return false;
     } else {
       const Bytes text(v.text.begin(), v.text.end());
       // published as ".txt" because the download address is the folder + id + ".txt"
       if (!WriteArchive(options.content / (v.id + ".txt"),
                         {{.name = v.id + ".txt", .data = &text, .compress = true},
-                         {.name = v.id + ".ogg", .data = &v.ogg, .compress = false}},
+                         {.name = v.id + ".ogg", .data = v.ogg, .compress = false}},
                         error))
         return false;
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char line[256];
-  std::snprintf(line, sizeof line, "composed %s: %.1f s of music, peak %.1f dBFS, loudness %.1f dB (%.1f s)\n",
-                job.meta.assetID.c_str(), score.length, report.peakDb, report.loudnessDb, seconds);
+  std::snprintf(line, sizeof line, "composed %s: %.1f s of music, %.1f LUFS, true peak %.1f dBTP decoded (%.1f s)\n",
+                job.meta.assetID.c_str(), score.length, delivery.report.lufs, delivery.decodedPeakDb, seconds);
   log = line;
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,70 @@ constexpr std::array<Named, 7> kSectionNames{{{"intro", SectionKind::Intro},
                                               {"drop", SectionKind::Drop},
                                               {"break", SectionKind::Break},
                                               {"outro", SectionKind::Outro}}};
+
+template <class E>
+struct Choice {
+  const char* name;
+  E value;
+};
+constexpr std::array<Choice<LeadVoice>, 8> kLeads{{{"saw", LeadVoice::Saw},
+                                                   {"supersaw", LeadVoice::Supersaw},
+                                                   {"square", LeadVoice::Square},
+                                                   {"pluck", LeadVoice::Pluck},
+                                                   {"mallet", LeadVoice::Mallet},
+                                                   {"bell", LeadVoice::Bell},
+                                                   {"flute", LeadVoice::Flute},
+                                                   {"guitar", LeadVoice::Guitar}}};
+constexpr std::array<Choice<BassVoice>, 5> kBasses{{{"sub", BassVoice::Sub},
+                                                    {"round", BassVoice::Round},
+                                                    {"synth", BassVoice::Synth},
+                                                    {"reese", BassVoice::Reese},
+                                                    {"picked", BassVoice::Picked}}};
+constexpr std::array<Choice<ChordVoice>, 6> kChordVoices{{{"piano", ChordVoice::Piano},
+                                                          {"epiano", ChordVoice::EPiano},
+                                                          {"pad", ChordVoice::Pad},
+                                                          {"strings", ChordVoice::Strings},
+                                                          {"organ", ChordVoice::Organ},
+                                                          {"guitar", ChordVoice::Guitar}}};
+constexpr std::array<Choice<Kit>, 5> kKits{{{"punchy", Kit::Punchy},
+                                            {"electro", Kit::Electro},
+                                            {"round", Kit::Round},
+                                            {"dusty", Kit::Dusty},
+                                            {"live", Kit::Live}}};
+
+// What a style plays when the recipe names no instruments of its own.
+Sound StyleSound(Style style) {
+  switch (style) {
+    case Style::Edm:
+      return {.lead = LeadVoice::Supersaw, .bass = BassVoice::Reese, .chords = ChordVoice::Pad, .kit = Kit::Punchy,
+              .room = 0.5, .echo = 0.75, .air = 3.0};
+    case Style::Lofi:
+      return {.lead = LeadVoice::Mallet, .bass = BassVoice::Round, .chords = ChordVoice::EPiano, .kit = Kit::Dusty,
+              .room = 0.6, .echo = 0.75, .air = 1.0};
+    case Style::Rock:
+      return {.lead = LeadVoice::Guitar, .bass = BassVoice::Picked, .chords = ChordVoice::Guitar, .kit = Kit::Live,
+              .room = 0.3, .echo = 0.5, .air = 2.0};
+    case Style::Pop:
+      break;
+  }
+  return {};
+}
+
+// Reads `field` of the "sound" object into `out` when present; false (with `error`) for an unknown name.
+template <class E, size_t N>
+bool ReadChoice(const json& sound, const char* field, const std::array<Choice<E>, N>& choices, E& out,
+                std::string& error) {
+  if (!sound.contains(field)) return true;
+  const std::string name = sound.at(field).get<std::string>();
+  for (const auto& choice : choices) {
+    if (name == choice.name) {
+      out = choice.value;
+      return true;
+    }
+  }
+  error = std::string("unknown ") + field + " \"" + name + "\"";
+  return false;
+}
 
 std::optional<int> PitchClass(const std::string& key) {
   static const std::array<const char*, 12> names{"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
@@ -122,6 +187,22 @@ Loaded<Recipe> LoadRecipe(const std::filesystem::path& file) {
       recipe.sections.push_back(plan);
     }
     if (recipe.sections.empty()) return fail("no sections");
+    recipe.sound = StyleSound(recipe.style);
+    if (doc->contains("sound")) {
+      const json& sound = doc->at("sound");
+      std::string why;
+      if (!ReadChoice(sound, "lead", kLeads, recipe.sound.lead, why) ||
+          !ReadChoice(sound, "bass", kBasses, recipe.sound.bass, why) ||
+          !ReadChoice(sound, "chords", kChordVoices, recipe.sound.chords, why) ||
+          !ReadChoice(sound, "kit", kKits, recipe.sound.kit, why))
+        return fail(why);
+      recipe.sound.room = sound.value("room", recipe.sound.room);
+      recipe.sound.echo = sound.value("echo", recipe.sound.echo);
+      recipe.sound.air = sound.value("air", recipe.sound.air);
+      if (recipe.sound.room < 0.0 || recipe.sound.room > 1.0) return fail("room must lie in 0 to 1");
+      if (recipe.sound.echo < 0.0 || recipe.sound.echo > 2.0) return fail("echo must lie in 0 to 2 beats");
+      if (std::fabs(recipe.sound.air) > 6.0) return fail("air must lie in -6 to 6 dB");
+    }
     out.value = std::move(recipe);
   } catch (const json::exception& e) {
     return fail(e.what());

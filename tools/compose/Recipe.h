@@ -11,6 +11,22 @@ namespace compose {
 enum class Style { Pop, Edm, Lofi, Rock };
 enum class SectionKind { Intro, Verse, Chorus, Build, Drop, Break, Outro };
 
+// The song's own instruments: which voice plays each part, and the space they play in.
+enum class LeadVoice { Saw, Supersaw, Square, Pluck, Mallet, Bell, Flute, Guitar };
+enum class BassVoice { Sub, Round, Synth, Reese, Picked };
+enum class ChordVoice { Piano, EPiano, Pad, Strings, Organ, Guitar };
+enum class Kit { Punchy, Electro, Round, Dusty, Live };
+
+struct Sound {
+  LeadVoice lead = LeadVoice::Saw;
+  BassVoice bass = BassVoice::Synth;
+  ChordVoice chords = ChordVoice::Piano;
+  Kit kit = Kit::Round;
+  double room = 0.4;   // 0 a dry booth .. 1 a hall: the reverb's size and send
+  double echo = 0.75;  // the delay bus's time in beats; 0 for none
+  double air = 2.0;    // dB of high shelf on the master, for a darker or brighter song
+};
+
 struct SectionPlan {
   SectionKind kind = SectionKind::Verse;
   int bars = 8;  // bars of 4/4
@@ -25,6 +41,7 @@ struct Recipe {
   Style style = Style::Pop;
   uint64_t seed = 1;
   std::vector<SectionPlan> sections;
+  Sound sound;  // "sound" in the recipe; the style's usual set where left out
 };
 
 // The fields of the song description the composer needs.

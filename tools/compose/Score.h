@@ -42,6 +42,7 @@ struct Score {
   double bar = 2.0;     // seconds
   double length = 0.0;  // seconds of audio, the tail included
   Style style = Style::Pop;
+  Sound sound;  // how it is played, from the recipe
   std::vector<Section> sections;
   std::vector<Note> lead;
   std::vector<Note> bass;

@@ -74,6 +74,57 @@ Bytes EncodeOgg(const Bus& bus, size_t from, size_t to, double quality, std::str
   return std::move(memory.bytes);
 }
 
+std::optional<Bus> DecodeOgg(const Bytes& ogg) {
+  Memory memory{.bytes = ogg};
+  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+  SF_INFO info{};
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+  if (!file) return std::nullopt;
+  if (info.channels != 2) {
+    sf_close(file);
+    return std::nullopt;
+  }
+  Bus bus;
+  bus.Resize(static_cast<size_t>(info.frames));
+  constexpr size_t kChunk = 8192;
+  std::vector<float> interleaved(kChunk * 2);
+  size_t at = 0;
+  for (;;) {
+    const sf_count_t n = sf_readf_float(file, interleaved.data(), static_cast<sf_count_t>(kChunk));
+    if (n <= 0) break;
+    for (size_t i = 0; i < static_cast<size_t>(n) && at < bus.Frames(); ++i, ++at) {
+      bus.l[at] = interleaved[2 * i];
+      bus.r[at] = interleaved[2 * i + 1];
+    }
+  }
+  sf_close(file);
+  bus.l.resize(at);
+  bus.r.resize(at);
+  return bus;
+}
+
+Bytes EncodeMonoWav(std::span<const float> samples, std::string& error) {
+  Memory memory;
+  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+  SF_INFO info{};
+  info.samplerate = kSampleRate;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+  if (!file) {
+    error = std::string("cannot start the WAV writer: ") + sf_strerror(nullptr);
+    return {};
+  }
+  const auto frames = static_cast<sf_count_t>(samples.size());
+  if (sf_writef_float(file, samples.data(), frames) != frames) {
+    error = std::string("WAV writing failed: ") + sf_strerror(file);
+    sf_close(file);
+    return {};
+  }
+  sf_close(file);
+  return std::move(memory.bytes);
+}
+
 bool WriteWav(const std::filesystem::path& path, const Bus& bus, std::string& error) {
   SF_INFO info{};
   info.samplerate = kSampleRate;

@@ -128,6 +128,8 @@ void DriveTrace::Watch() {
   });
   Endgame::UIEndgame::BonusPaid().AddListener([record](int coins) { record("bonus", {{"coins", coins}}); });
   Ryzo::Scripts::UI::Rate::UIRate::Offered().AddListener([record] { record("rate.offer", json::object()); });
+  Ryzo::Scripts::Audio::AudioManager::SoundPlayed().AddListener(
+      [record](std::string_view name) { record("sound", {{"name", name}}); });
   Endgame::UIPause::Paused().AddListener([record] { record("pause", json::object()); });
   Endgame::UIPause::Resumed().AddListener([record] { record("resume", json::object()); });
   namespace Setting = Ryzo::Scripts::UI::Setting;

@@ -5,6 +5,7 @@ namespace engine {
 void Button::OnPointerClick(const PointerEventData& data) {
   if (data.button != PointerButton::Left || !IsInteractable()) return;
   onClick.Invoke();
+  Clicked().Invoke();
 }
 
 }  // namespace engine

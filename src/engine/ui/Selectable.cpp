@@ -27,6 +27,11 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
+UIEvent<>& Selectable::Clicked() {
+  static UIEvent<> clicked;
+  return clicked;
+}
+
 bool Selectable::IsInteractable() const {
   return interactable_ && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
 }

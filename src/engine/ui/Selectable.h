@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
@@ -39,6 +40,11 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 
   void OnPointerDown(const PointerEventData& data) override;
   void OnPointerUp(const PointerEventData& data) override;
+
+  // Every click any widget took (a button's onClick, a toggle's change), after its own listeners, so that
+  // a click sound hangs on it and a switch that turns sound effects on is heard while one that turns them
+  // off is not. Refused clicks (not interactable, the last toggle of a strict group) are not told.
+  static UIEvent<>& Clicked();
 
  protected:
   void Awake() override;

@@ -35,6 +35,7 @@ void Toggle::OnPointerClick(const PointerEventData& data) {
   if (isOn_)
     if (ToggleGroup* owner = group_.Get(); owner && !owner->allowSwitchOff) return;
   SetIsOn(!isOn_);
+  Clicked().Invoke();
 }
 
 void Toggle::OnEnable() {

@@ -18,6 +18,7 @@
 #include "gameplay/arena/tile/TileHop.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioOffset.h"
+#include "audio/SoundEffects.h"
 #include "gameplay/audio/AudioPlayer.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/console/SwipeConsoleController.h"
@@ -25,6 +26,7 @@
 #include "gameplay/map/MapColorController.h"
 #include "gameplay/map/MapWayColor.h"
 #include "gameplay/player/CharacterMainController.h"
+#include "gameplay/player/ProgressLink.h"
 #include "gameplay/score/ScoreController.h"
 #include "levels/BeatMapCheck.h"
 #include "manager/GamePref.h"
@@ -160,6 +162,7 @@ void HopController::OnFirstSteering(float /*position*/) {
 }
 
 void HopController::StartPlay() {
+  Player::ProgressLink::PlaySound(Scripts::Audio::SoundEffect::Tap);
   if (audioPlayer) audioPlayer->PlayAudio();
   StartCharacter();
   Vel_Package::VelEventManager::EmitEvent(Vel_Package::EventID::Gameplay_OnStartGameplay);

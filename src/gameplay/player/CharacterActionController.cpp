@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundEffects.h"
 #include "engine/core/Lifetime.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenEngine.h"
@@ -131,6 +132,7 @@ void CharacterActionController::RunEnd() {
 
 void CharacterActionController::Die() {
   ProgressLink::PlayVibration();
+  ProgressLink::PlaySound(Scripts::Audio::SoundEffect::Fall);
   if (characterMainController) {
     characterMainController->SetCheckImpact(false);
     if (const auto& fx = characterMainController->BallFlyFX()) fx->Stop(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/SoundEffects.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Rotation.h"
 #include "gameplay/actions/HopActionController.h"
@@ -135,6 +136,7 @@ void CharacterMainController::HitTile(int index) {
   PH_ASSERT(hop, "a landing outside an arena");
   Arena::Tile::TileHop& tile = TileAt(*hop, index);
   tile.Hit(_xPosition);
+  ProgressLink::PlaySound(Scripts::Audio::SoundEffect::Land);
   if (const auto& score = hop->ScoreController()) score->SetOnsetIndex(tile.Index());
 }
 

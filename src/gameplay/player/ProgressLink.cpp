@@ -9,12 +9,16 @@ namespace Ryzo::Scripts::Gameplay::Player {
 
 std::function<int()> ProgressLink::PlayerRendererID;
 std::function<void()> ProgressLink::PlayVibration;
+std::function<void(std::string_view)> ProgressLink::PlaySound;
 std::function<void(int)> ProgressLink::AddPerfectLandings;
 std::function<void(int)> ProgressLink::SetBestScore;
 
 void ProgressLink::Reset() {
   PlayerRendererID = [] { return Manager::GamePref::PlayerRendererID(); };
   PlayVibration = [] { ::Ryzo::Scripts::Audio::AudioManager::PlayVibration(); };
+  PlaySound = [](std::string_view name) {
+    if (auto* audio = ::Ryzo::Scripts::Audio::AudioManager::Instance()) audio->PlaySound(name);
+  };
   AddPerfectLandings = [](int count) {
     Achievement::AchievementManager::AchieveUpdate(Achievement::Achieves::PerfectTenTimes, count);
   };

@@ -1,5 +1,7 @@
 #include "ui/endgame/StarEndgame.h"
 
+#include "audio/AudioManager.h"
+#include "audio/SoundEffects.h"
 #include "engine/tween/TransformTweens.h"
 
 namespace Ryzo::Scripts::UI::Endgame {
@@ -27,6 +29,7 @@ void StarEndgame::ShakeStar() {
   engine::tween::ShakeScale(*_rectTransform, {.durationSeconds = kShakeSeconds, .strength = glm::vec3(kShakeStrength)})
       .OnStart([particle = starParticle] {
         if (particle) particle->Play(true);
+        if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySound(Audio::SoundEffect::Star);
       });
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "audio/AudioManager.h"
+#include "audio/SoundEffects.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "manager/GamePref.h"
@@ -111,6 +113,7 @@ void UIRevive::OnEndButtonClick() { OnTimerEnd(); }
 
 void UIRevive::OnReviveButtonClick() {
   if (!TakeAnswer()) return;
+  if (auto* audio = Audio::AudioManager::Instance()) audio->PlaySound(Audio::SoundEffect::Revive);
   UnloadGameplayOnMainThread();
   ShowLoadingScreenAgain();
 }

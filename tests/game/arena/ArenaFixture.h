@@ -21,6 +21,7 @@
 #include "gameplay/arena/tile/TileFX.h"
 #include "gameplay/arena/tile/TileGround.h"
 #include "gameplay/arena/tile/TileHop.h"
+#include "gameplay/arena/tile/TileLandingFX.h"
 #include "gameplay/main/HopController.h"
 #include "gameplay/map/MapColorController.h"
 #include "toolkit/LogCapture.h"
@@ -41,6 +42,7 @@ struct TileParts {
   Tile::TileHop* tile = nullptr;
   engine::Transform* renderers = nullptr;
   std::vector<Tile::TileColor*> variants;
+  Tile::TileGround* ground = nullptr;
   Tile::TileFX* fx = nullptr;
 
   Tile::TileColor& Variant(int id) const {
@@ -68,6 +70,19 @@ class ArenaTest : public ::testing::Test {
     hop.mapColorController = map;
     tiles = &Child<Tile::ArenaTileController>("Tiles");
     hop.arenaTileController = tiles;
+    // The landing effects each kind of landing plays: a burst of 0.3 s at 55 particles a second, 16 in all.
+    landing = &Child<Tile::TileLandingFX>("Landing Effects");
+    auto burst = [&](const char* name) {
+      auto& system = engine::SceneObject::Create(name, &landing->transform()).AddComponent<engine::ParticleSystem>();
+      system.main.duration = 0.3f;
+      system.main.loop = false;
+      system.emission.rateOverTime = {.constant = 55};
+      return engine::Ref<engine::ParticleSystem>(system);
+    };
+    landing->hitGroundWithColorChangeFX = burst("HitColor");
+    landing->hitGroundWithDropFX = burst("HitDrop");
+    landing->hitGroundFX = burst("Hit");
+    landing->ballHitFX = burst("BallHit");
   }
   ~ArenaTest() override { engine::tween::TweenEngine::Main().KillAll(); }
 
@@ -89,7 +104,7 @@ class ArenaTest : public ::testing::Test {
     app.Step(kFrame);
   }
 
-  // A tile object with one colour variant per id and all six effects, as the tile template builds it.
+  // A tile object carrying its own look: one colour variant per id and both face effects.
   TileParts MakeTile(std::vector<int> colorIds = {1, 2, 3, 4});
   // A tile added to the controller with its times set.
   TileParts AddTile(int index, float timestamp, float duration, std::vector<int> colorIds = {1, 2, 3, 4});
@@ -100,16 +115,16 @@ class ArenaTest : public ::testing::Test {
   Main::HopController& hop = root.AddComponent<Main::HopController>();
   Map::Map1ColorController* map = nullptr;
   Tile::ArenaTileController* tiles = nullptr;
+  Tile::TileLandingFX* landing = nullptr;
 };
 
-inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
-  engine::BuildScope scope;
+// The visible parts of a tile on object: one colour variant per id and both face effects, as the tile
+// look template builds them, landing on the given shared effects (none: set later, as the pool does).
+inline TileParts BuildTileParts(engine::SceneObject& object, const std::vector<int>& colorIds,
+                                Tile::TileLandingFX* landing) {
   TileParts parts;
-  auto& object = engine::SceneObject::Create("Tile", &root.transform());
-  parts.tile = &object.AddComponent<Tile::TileHop>();
   auto& visible = engine::SceneObject::Create("Renderers", &object.transform());
   parts.renderers = &visible.transform();
-  parts.tile->renderers = parts.renderers;
   auto& ground = object.AddComponent<Tile::TileGround>();
   for (int id : colorIds) {
     auto& variantObject = engine::SceneObject::Create("Color " + std::to_string(id), &visible.transform());
@@ -124,7 +139,7 @@ inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
     ground.tileColors.emplace_back(variant);
     parts.variants.push_back(&variant);
   }
-  parts.tile->tileGround = &ground;
+  parts.ground = &ground;
   auto& fx = object.AddComponent<Tile::TileFX>();
   auto& effects = engine::SceneObject::Create("Effects", &object.transform());
   auto effect = [&](const char* name) {
@@ -133,15 +148,23 @@ inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
   };
   fx.changeColorFX = effect("ChangeColor");
   fx.highlightFX = effect("Highlight");
-  fx.hitGroundWithColorChangeFX = effect("HitColor");
-  fx.hitGroundWithDropFX = effect("HitDrop");
-  fx.hitGroundFX = effect("Hit");
-  fx.ballHitFX = effect("BallHit");
+  fx.landingFX = landing;
   auto& groupFX = effects.AddComponent<Vel_Package::FadeGroup>();
   groupFX.Reset();
   fx.groupFX = &groupFX;
-  parts.tile->tileFX = &fx;
   parts.fx = &fx;
+  return parts;
+}
+
+inline TileParts ArenaTest::MakeTile(std::vector<int> colorIds) {
+  engine::BuildScope scope;
+  auto& object = engine::SceneObject::Create("Tile", &root.transform());
+  Tile::TileHop& tile = object.AddComponent<Tile::TileHop>();
+  TileParts parts = BuildTileParts(object, colorIds, landing);
+  parts.tile = &tile;
+  tile.renderers = parts.renderers;
+  tile.tileGround = parts.ground;
+  tile.tileFX = parts.fx;
   return parts;
 }
 

@@ -149,7 +149,15 @@ TEST_F(TileTest, DropTileSinksAndStaysOtherTilesBounceBack) {
       {TileHitGroundFX::Normal, 0.0f, 1.0f, "Hit"},
       {TileHitGroundFX::ChangeColor, 0.0f, 1.0f, "HitColor"},
   };
+  const std::vector<engine::ParticleSystem*> grounds = {landing->hitGroundWithDropFX.Get(), landing->hitGroundFX.Get(),
+                                                        landing->hitGroundWithColorChangeFX.Get()};
+  auto counts = [&] {
+    std::vector<int> n;
+    for (const engine::ParticleSystem* system : grounds) n.push_back(system->particleCount());
+    return n;
+  };
   for (const Case& c : cases) {
+    const std::vector<int> before = counts();
     TileParts tile = AddTile(1, 1.0f, 0.5f);
     tiles->Init();
     hop.SetTimePlaying(1.0f);
@@ -166,22 +174,31 @@ TEST_F(TileTest, DropTileSinksAndStaysOtherTilesBounceBack) {
     app.Step(0.5);
     EXPECT_NEAR(tile.renderers->position().y, c.height, 1e-4f) << c.effect;
     EXPECT_NEAR(tile.renderers->localScale().x, c.scale, 1e-4f) << c.effect;
-    engine::Transform* effect = tile.tile->transform().Find(std::string("Effects/") + c.effect);
-    ASSERT_NE(effect, nullptr);
-    EXPECT_TRUE(effect->gameObject().activeSelf()) << c.effect;
-    EXPECT_TRUE(effect->gameObject().GetComponent<engine::ParticleSystem>()->isPlaying()) << c.effect;
+    // Only the landing's own kind of ground effect burst.
+    const std::vector<int> after = counts();
+    for (std::size_t k = 0; k < grounds.size(); ++k)
+      EXPECT_EQ(after[k] - before[k], grounds[k]->gameObject().name() == c.effect ? 16 : 0)
+          << c.effect << ": " << grounds[k]->gameObject().name();
     tiles->TileHops().clear();
   }
 }
 
-TEST_F(TileTest, LandingSparkShowsWhereTheCharacterLanded) {
-  TileParts tile = AddTile(1, 1.0f, 0.5f);
+TEST_F(TileTest, LandingEffectsBurstWhereTheCharacterLandedAndPlayOutAfterTheTileIsGone) {
+  TileParts tile = AddTile(1, 1.0f, 0.05f);  // removed at 1.2 s, before its landing burst ends
   StartRun(1.0f);
   tile.tile->Hit(0.3f);
-  const engine::ParticleSystem* spark = tile.fx->BallHitFX();
-  EXPECT_NEAR(spark->transform().position().x, 0.3f * hop.ConfigFields().viewRange, 1e-4f);
-  EXPECT_NEAR(spark->transform().position().z, 1.0f * hop.ConfigFields().runSpeed, 1e-3f);
-  EXPECT_TRUE(spark->isPlaying());
+  Play(2 * kFrame);
+  std::vector<engine::Particle> sparks(8);
+  ASSERT_GE(landing->ballHitFX->GetParticles(sparks), 1);
+  EXPECT_NEAR(sparks[0].position.x, 0.3f * hop.ConfigFields().viewRange, 1e-4f) << "where the ball came down";
+  EXPECT_NEAR(sparks[0].position.z, 1.0f * hop.ConfigFields().runSpeed, 1e-3f);
+  std::vector<engine::Particle> ground(8);
+  ASSERT_GE(landing->hitGroundFX->GetParticles(ground), 1);
+  EXPECT_NEAR(ground[0].position.x, tile.tile->transform().position().x, 1e-4f) << "on the tile";
+  Play(0.5f);
+  EXPECT_EQ(tile.tile->State(), TileState::NotExist);
+  EXPECT_EQ(landing->hitGroundFX->particleCount(), 16) << "the whole burst, the tile gone";
+  EXPECT_EQ(landing->Emitting(), 0);
 }
 
 TEST_F(TileTest, LandedTileKeepsItsDarkLookUntilRemoved) {

@@ -2,7 +2,11 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SongInfo.h"
+#include "audio/SoundEffects.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Haptics.h"
+#include "engine/ui/Button.h"
+#include "manager/GamePref.h"
 #include "engine/core/SceneObject.h"
 #include "game/audio/CatalogueFixture.h"
 #include "toolkit/EventID.h"
@@ -14,6 +18,8 @@ using Ryzo::Scripts::Audio::AudioGroupType;
 using Ryzo::Scripts::Audio::AudioManager;
 using Ryzo::Scripts::Audio::Sound;
 using Ryzo::Scripts::Audio::SongInfo;
+using Ryzo::Scripts::Audio::SoundEffect;
+using Ryzo::Scripts::Manager::GamePref;
 using Vel_Package::EventID;
 
 std::shared_ptr<const engine::AudioClip> Tone(const std::string& name, float seconds = 5) {
@@ -193,6 +199,97 @@ TEST_F(AudioManagerTest, WithoutAPreviewSoundRequestsAreIgnored) {
   manager.StopBGMSong(true);
   Step(20);
   EXPECT_FALSE(manager.IsPlayingBGMSong());
+}
+
+// The effects against the audio layer: a null device on a hand-stepped clock hears each play, and the
+// manager says what it asked for.
+class SoundEffectTest : public AudioManagerTest {
+ protected:
+  SoundEffectTest() {
+    AudioManager::SoundPlayed().AddListener([played = played](std::string_view name) { played->emplace_back(name); });
+  }
+  // Effects of a constant level, so that what the device hears tells how many play at once.
+  AudioManager& Manager() {
+    auto& object = engine::SceneObject::Create("Audio");
+    object.SetActive(false);
+    auto& manager = object.AddComponent<AudioManager>();
+    for (std::string_view name : SoundEffect::All)
+      manager.sounds.push_back(Sound{.clipName = std::string(name), .clip = Level(std::string(name))});
+    object.SetActive(true);
+    return manager;
+  }
+  static std::shared_ptr<const engine::AudioClip> Level(const std::string& name) {
+    return engine::AudioClip::FromSamples(name, 8000, 1, std::vector<std::int16_t>(1600, 8192));  // 0.2 s at 0.25
+  }
+  void Listen(std::span<const float> block) {
+    for (float x : block) loudest = std::max(loudest, std::fabs(x));
+  }
+  // Runs the device on by `seconds`; returns the loudest sample it heard meanwhile.
+  float Hear(double seconds) {
+    loudest = 0;
+    now += seconds;
+    output->Update();
+    return loudest;
+  }
+
+  double now = 0;
+  float loudest = 0;
+  std::shared_ptr<engine::AudioSystem> output =
+      engine::AudioSystem::Open({.device = engine::AudioDeviceKind::Null,
+                                 .clock = [this] { return now; },
+                                 .onNullBlock = [this](std::span<const float> block) { Listen(block); }});
+  std::shared_ptr<std::vector<std::string>> played = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(SoundEffectTest, EffectsRingOverEachOtherAndTheSoundSettingSilencesThemAtOnce) {
+  auto& manager = Manager();
+  manager.PlaySound(SoundEffect::Land);
+  EXPECT_NEAR(Hear(0.05), 0.25f, 0.01f);
+  manager.PlaySound(SoundEffect::Land);
+  EXPECT_NEAR(Hear(0.05), 0.5f, 0.01f) << "a second landing cut the first short";
+  Hear(0.3);
+  EXPECT_EQ(Hear(0.1), 0.0f) << "both rang out and ended";
+
+  AudioManager::SetUxSoundValue(false);
+  manager.PlaySound(SoundEffect::Coin);
+  EXPECT_EQ(Hear(0.1), 0.0f);
+  AudioManager::SetUxSoundValue(true);
+  manager.PlaySound(SoundEffect::Coin);
+  EXPECT_GT(Hear(0.1), 0.2f);
+  manager.PlaySound("no such sound");
+  EXPECT_EQ(*played, (std::vector<std::string>{"land", "land", "coin"}));
+}
+
+TEST_F(SoundEffectTest, ClicksAndRisingCoinsPlayTheirEffects) {
+  Manager();
+  auto& object = engine::SceneObject::Create("Button");
+  auto& button = object.AddComponent<engine::Button>();
+  auto& soundSwitch = engine::SceneObject::Create("Switch").AddComponent<engine::Button>();
+  soundSwitch.onClick.AddListener([] { AudioManager::SetUxSoundValue(!AudioManager::UxSoundValue()); });
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> plays;
+  };
+  const Case cases[] = {
+      {"a click", [&] { button.OnPointerClick(engine::PointerEventData{}); }, {"button"}},
+      {"a click on a button that may not react",
+       [&] {
+         button.SetInteractable(false);
+         button.OnPointerClick(engine::PointerEventData{});
+         button.SetInteractable(true);
+       },
+       {}},
+      {"the sound switch turning effects off", [&] { soundSwitch.OnPointerClick(engine::PointerEventData{}); }, {}},
+      {"the sound switch turning them on", [&] { soundSwitch.OnPointerClick(engine::PointerEventData{}); }, {"button"}},
+      {"coins paid", [] { GamePref::SetCoinPlayer(GamePref::CoinPlayer() + 40); }, {"coin"}},
+      {"coins spent", [] { GamePref::SetCoinPlayer(GamePref::CoinPlayer() - 20); }, {}},
+  };
+  for (const Case& c : cases) {
+    played->clear();
+    c.act();
+    EXPECT_EQ(*played, c.plays) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The chart score: one-to-one matching inside the window, and `pulsehop chartscore` scoring a folder's
-// stock onsets and a beat map side by side.
+// stock onsets, our tiles at each spacing and a beat map side by side.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -69,7 +69,7 @@ class ChartScoreCommandTest : public ::testing::Test {
   const fs::path maps = root / "maps";
 };
 
-TEST_F(ChartScoreCommandTest, ScoresStockOnsetsAndABeatMapAgainstTheHardNotes) {
+TEST_F(ChartScoreCommandTest, ScoresStockOnsetsOurTilesAndABeatMapAgainstTheHardNotes) {
   // One tile on the first note, one 80 ms after the second; the audio starts 0.1 s before run time 0.
   std::ofstream(maps / "clicks.txt")
       << "120|0.1|2|Clicks|Me|Tile#timestamp,action,colorChange,dropBeat#0.4,0,0,0,1.23,0,0,0";
@@ -84,12 +84,16 @@ TEST_F(ChartScoreCommandTest, ScoresStockOnsetsAndABeatMapAgainstTheHardNotes) {
   // aubio finds clicks and nothing else (its peak picker needs a little history, so not always both).
   EXPECT_GE(song["stock"]["matched"].get<int>(), 1) << run.out;
   EXPECT_DOUBLE_EQ(song["stock"]["precision"].get<double>(), 1.0) << run.out;
-  EXPECT_DOUBLE_EQ(out["meanMap"].get<double>(), 0.5);
+  EXPECT_DOUBLE_EQ(out["mean"]["map"].get<double>(), 0.5);
+  for (const char* ours : {"dense", "hard", "expert"}) EXPECT_EQ(song[ours]["references"], 2) << ours;
+  EXPECT_DOUBLE_EQ(out["margin"].get<double>(),
+                   out["mean"]["dense"].get<double>() - out["mean"]["stock"].get<double>());
 
   const auto table = testing_process::RunCommand("chartscore", {folder.string()});
   ASSERT_EQ(table.status, 0) << table.err;
   EXPECT_THAT(table.out, ::testing::HasSubstr("Clicks"));
   EXPECT_THAT(table.out, ::testing::HasSubstr("mean"));
+  EXPECT_THAT(table.out, ::testing::HasSubstr("ours at 0.15 s against stock"));
 }
 
 TEST_F(ChartScoreCommandTest, RefusesMissingFoldersAndBrokenMaps) {

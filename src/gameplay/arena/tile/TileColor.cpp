@@ -79,6 +79,12 @@ void TileColor::ChangeTypeColor() {
   SetActive(lightColor, false);
 }
 
+void TileColor::Restore() {
+  _fade.Kill();
+  if (engine::ParticleSystem* fx = fxColor.Get()) fx->Stop(false, true);
+  SetGroupAlpha(1);
+}
+
 void TileColor::SetGroupAlpha(float alpha) {
   if (Vel_Package::FadeGroup* group = groupColor.Get()) group->AlphaChanged()(alpha);
 }

@@ -41,6 +41,8 @@ class TileColor : public engine::Component {
   void HideTileColor(float duration);
   // The landed look: dark sprite on, light sprite off.
   void ChangeTypeColor();
+  // As the template made it: no fade running, the group at full alpha, the glow's particles gone.
+  void Restore();
 
  private:
   void SetGroupAlpha(float alpha);

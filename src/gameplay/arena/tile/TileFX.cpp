@@ -13,19 +13,12 @@ namespace {
 void Activate(const engine::Ref<engine::ParticleSystem>& fx, bool active) {
   if (engine::ParticleSystem* p = fx.Get()) p->gameObject().SetActive(active);
 }
-void ActivateAndPlay(const engine::Ref<engine::ParticleSystem>& fx) {
-  if (engine::ParticleSystem* p = fx.Get()) {
-    p->gameObject().SetActive(true);
-    p->Play();
-  }
-}
 }  // namespace
 
 void TileFX::Initialize() {
   _tileHop = GetComponentInParent<Tile::TileHop>(true);
-  for (const auto* fx : {&changeColorFX, &highlightFX, &hitGroundWithColorChangeFX, &hitGroundWithDropFX,
-                         &hitGroundFX, &ballHitFX})
-    Activate(*fx, false);
+  Activate(changeColorFX, false);
+  Activate(highlightFX, false);
 }
 
 void TileFX::SetFaceTileFX(TileFaceFX kind) {
@@ -51,21 +44,19 @@ void TileFX::PhaseStart(bool isStartTile) {
 
 void TileFX::HitGround() {
   Tile::TileHop* tile = _tileHop.Get();
-  if (!tile) return;
-  switch (tile->HitGroundFX()) {
-    case TileHitGroundFX::ChangeColor: ActivateAndPlay(hitGroundWithColorChangeFX); break;
-    case TileHitGroundFX::Drop: ActivateAndPlay(hitGroundWithDropFX); break;
-    case TileHitGroundFX::Normal: ActivateAndPlay(hitGroundFX); break;
-  }
+  TileLandingFX* landing = landingFX.Get();
+  if (tile && landing) landing->HitGround(tile->HitGroundFX(), transform());
 }
 
 void TileFX::BallHit(float newPositionX) {
-  engine::ParticleSystem* spark = ballHitFX.Get();
-  if (!spark) return;
-  glm::vec3 position = spark->transform().position();
-  position.x = newPositionX;
-  spark->transform().SetPosition(position);
-  ActivateAndPlay(ballHitFX);
+  if (TileLandingFX* landing = landingFX.Get()) landing->BallHit(newPositionX, transform());
+}
+
+void TileFX::Restore() {
+  _fade.Kill();
+  for (const auto* fx : {&changeColorFX, &highlightFX})
+    if (engine::ParticleSystem* p = fx->Get()) p->Stop(false, true);
+  if (Vel_Package::FadeGroup* group = groupFX.Get()) group->AlphaChanged()(1);
 }
 
 }  // namespace Ryzo::Scripts::Gameplay::Arena::Tile

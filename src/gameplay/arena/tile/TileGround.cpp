@@ -63,6 +63,12 @@ void TileGround::ChangeColorFirstSetup(int newColorID) {
   _currentTile = next;
 }
 
+void TileGround::Restore() {
+  for (const auto& variant : tileColors)
+    if (TileColor* color = variant.Get()) color->Restore();
+  _currentTile.Reset();
+}
+
 void TileGround::ChangeTypeColor() {
   if (TileColor* current = _currentTile.Get()) current->ChangeTypeColor();
 }

@@ -28,6 +28,8 @@ class TileGround : public engine::Component {
   // Instant switch, used while the run is set up.
   void ChangeColorFirstSetup(int newColorID);
   void ChangeTypeColor();
+  // Every variant as the template made it, none in use.
+  void Restore();
 
   // The variant of that id, or null (logged: the template lacks a colour set).
   TileColor* Find(int colorID) const;

@@ -8,6 +8,8 @@
 #include "gameplay/arena/tile/ArenaTileGenerator.h"
 #include "gameplay/arena/tile/TileFX.h"
 #include "gameplay/arena/tile/TileGround.h"
+#include "gameplay/arena/tile/TileLook.h"
+#include "gameplay/arena/tile/TileLookPool.h"
 #include "gameplay/main/HopController.h"
 #include "gameplay/map/MapColorController.h"
 #include "toolkit/BlankBehaviour.h"
@@ -99,7 +101,54 @@ void TileHop::SetMove() {
   step();
 }
 
+bool TileHop::BorrowsLook() const { return static_cast<bool>(lookPool); }
+
+void TileHop::BorrowLook() {
+  TileLook& look = lookPool->Lend(transform());
+  _look = &look;
+  tileGround = look.tileGround;
+  tileFX = look.tileFX;
+  renderers = look.renderers;
+  // The look as Init and the run's set-up would have left it, had the tile carried it all along.
+  if (Tile::TileGround* ground = tileGround.Get()) ground->Initialize();
+  if (Tile::TileFX* fx = tileFX.Get()) fx->Initialize();
+  for (const LookSetUp& setUp : _lookSetUps) ApplySetUp(setUp);
+}
+
+void TileHop::GiveBackLook() {
+  // The animations hold the visible part; the next tile to borrow it must not inherit them.
+  _scaleTween.Kill();
+  _moveTween.Kill();
+  TileLook* look = _look.Get();
+  _look.Reset();
+  tileGround.Reset();
+  tileFX.Reset();
+  renderers.Reset();
+  if (look && lookPool) lookPool->GiveBack(*look);
+}
+
+void TileHop::ApplySetUp(const LookSetUp& setUp) {
+  switch (setUp.kind) {
+    case LookSetUp::Kind::StartColor:
+      if (Tile::TileGround* ground = tileGround.Get()) ground->InitStartColor(setUp.value);
+      break;
+    case LookSetUp::Kind::FirstSetupColor:
+      if (Tile::TileGround* ground = tileGround.Get()) ground->ChangeColorFirstSetup(setUp.value);
+      break;
+    case LookSetUp::Kind::FaceFX:
+      if (Tile::TileFX* fx = tileFX.Get()) fx->SetFaceTileFX(static_cast<TileFaceFX>(setUp.value));
+      break;
+  }
+}
+
+void TileHop::SetUpLook(LookSetUp setUp) {
+  // Kept even while a look is at hand, so that a look borrowed again would get it too.
+  if (BorrowsLook()) _lookSetUps.push_back(setUp);
+  ApplySetUp(setUp);
+}
+
 void TileHop::PhaseStart() {
+  if (BorrowsLook() && !_look) BorrowLook();
   engine::Transform* visible = renderers.Get();
   if (_index == 0) {
     if (visible) SetUniformScale(*visible, 1);
@@ -129,7 +178,10 @@ void TileHop::PhaseStart() {
   }
 }
 
-void TileHop::PhaseEnd() { gameObject().SetActive(false); }
+void TileHop::PhaseEnd() {
+  gameObject().SetActive(false);
+  if (_look) GiveBackLook();
+}
 
 void TileHop::Hit() { Hit(_xPosition); }
 
@@ -181,19 +233,17 @@ void TileHop::Hit(float characterXPosition) {
 
 void TileHop::SetTileFaceFX(TileFaceFX kind) {
   _faceFX = kind;
-  if (Tile::TileFX* fx = tileFX.Get()) fx->SetFaceTileFX(kind);
+  SetUpLook({LookSetUp::Kind::FaceFX, static_cast<int>(kind)});
 }
 
 void TileHop::SetTileHitGroundFX(TileHitGroundFX kind) { _hitGroundFX = kind; }
 
-void TileHop::InitStartColor(int id) {
-  if (Tile::TileGround* ground = tileGround.Get()) ground->InitStartColor(id);
-}
+void TileHop::InitStartColor(int id) { SetUpLook({LookSetUp::Kind::StartColor, id}); }
 
-void TileHop::ChangeColorFirstSetup(int id) {
-  if (Tile::TileGround* ground = tileGround.Get()) ground->ChangeColorFirstSetup(id);
-}
+void TileHop::ChangeColorFirstSetup(int id) { SetUpLook({LookSetUp::Kind::FirstSetupColor, id}); }
 
+// A tile not yet in view has no look to fade: it takes the map's colour when it comes into view, which
+// is this colour by then (the map changes first).
 void TileHop::ChangeColor(int id) {
   if (Tile::TileGround* ground = tileGround.Get()) ground->ChangeColor(id);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // TileHop: one platform of the path. It comes into view startTileDuration seconds before its time (or
 // at once in the phase it is first seen after a revive), reacts when the character lands and leaves the
-// view endTileDuration seconds after its span. Tiles are made once per run, never reused.
+// view endTileDuration seconds after its span. Tiles are made once per run, never reused; what they
+// show (their look) is borrowed from the run's pool while they are in view.
+#include <vector>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -16,12 +19,16 @@ namespace Ryzo::Scripts::Gameplay::Arena::Tile {
 
 class TileGround;
 class TileFX;
+class TileLook;
+class TileLookPool;
 
 class TileHop : public Main::HopChild {
  public:
   engine::Ref<Tile::TileGround> tileGround;
   engine::Ref<Tile::TileFX> tileFX;
   engine::Ref<engine::Transform> renderers;  // the visible part, scaled and moved by the animations
+  // Where the three above come from while the tile is in view; none: they are the tile's own.
+  engine::Ref<TileLookPool> lookPool;
 
   Tile::TileGround* TileGround() const;
   Tile::TileFX* TileFX() const;
@@ -87,8 +94,20 @@ class TileHop : public Main::HopChild {
   void ChangeColor(int id);
 
  private:
+  // A colour or effect set-up made before the tile had a look, replayed on the look it borrows.
+  struct LookSetUp {
+    enum class Kind : unsigned char { StartColor, FirstSetupColor, FaceFX };
+    Kind kind;
+    int value;
+  };
+
   // The tile object on the path at its time, XPosition and YPosition.
   void PlaceOnPath();
+  bool BorrowsLook() const;
+  void BorrowLook();
+  void GiveBackLook();
+  void ApplySetUp(const LookSetUp& setUp);
+  void SetUpLook(LookSetUp setUp);
 
   int _index = 0;
   float _timestamp = 0;
@@ -112,6 +131,8 @@ class TileHop : public Main::HopChild {
   // Running animations of the visible part; a new one replaces them so they never fight.
   engine::tween::Tween _scaleTween;
   engine::tween::Tween _moveTween;
+  engine::Ref<TileLook> _look;  // borrowed from lookPool
+  std::vector<LookSetUp> _lookSetUps;
 };
 
 }  // namespace Ryzo::Scripts::Gameplay::Arena::Tile
