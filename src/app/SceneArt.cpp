@@ -238,7 +238,9 @@ std::string SceneArt::SpritePicture(const SceneObject& object) const {
   if (name == "Floor") return "floor";
   if (name == "Ground") return "way";
   if (name == "Sky") return "sky " + std::to_string(IdOf(ParentName(object)));
-  if (name == "Shadow") return "glow";
+  // Soft light: the ball's shadow, the lead-in lights, the drop's flash (its bright middle, much larger
+  // than the view, covers the whole of it) and the way's glow.
+  if (name == "Shadow" || name == "Lead Light" || name == "Flash" || name == "Way Glow") return "glow";
   if (name == "Ball White") return "ball 1";
   if (name == "Ball Pink") return "ball 2";
   // A roadside piece's colour object: "<piece>/Renderers/Color <id>".
@@ -267,7 +269,7 @@ bool SceneArt::DressProp(SceneObject& object) {
     look.period = 4.0f;
   } else if (ParentName(object, 2) == "Blossom Tree") {
     for (const char* skin : {"body_white", "body_pink"})
-      look.parts[skin] = part(std::string("tree_") + (skin + 5), {20, 28}, {0, 14, 0});
+      look.parts[skin] = part(std::string("tree_") + (skin + 5), {12, 17}, {0, 8.5f, 0});
     look.swayDegrees = 2;
     look.period = 5.0f;
   }

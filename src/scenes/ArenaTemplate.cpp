@@ -17,6 +17,7 @@
 #include "scenes/CameraRigTemplate.h"
 #include "scenes/CharacterTemplate.h"
 #include "scenes/DecorTemplates.h"
+#include "scenes/RunLooksTemplate.h"
 #include "scenes/ScoreTemplate.h"
 #include "scenes/ThemeTemplates.h"
 #include "scenes/TileTemplate.h"
@@ -107,6 +108,7 @@ engine::Template<Gameplay::Main::HopController> ArenaTemplate(Manager::MapType m
     BuildPlayer(hop, root);
     // The scenery rides with the camera rig, so it stays in view along the whole path.
     hop.mapColorController = &BuildTheme(map, hop.cameraController->transform());
+    BuildRunLooks(map, hop);
     return hop;
   };
 }

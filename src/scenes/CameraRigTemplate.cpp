@@ -12,12 +12,14 @@ namespace Ryzo::Scripts::Scenes {
 
 namespace {
 // World units behind and above the rig's path point. From there the ball (at the rig's point) lies
-// about 32 degrees below the horizon, 18 below the centre of the view once the lens is tilted: a quarter
-// up a portrait screen, with the path ahead filling the middle. So far back because the rig follows
-// the steering slowly and only two thirds of the way: a ball switching between the outer lanes must
-// stay inside the narrow portrait width.
-constexpr float kLensBehind = 30.0f;
-constexpr float kLensHeight = 19.0f;
+// about 19 degrees below the horizon, 8.5 below the centre of the view once the lens is tilted: a
+// fifth up a portrait screen, with the path ahead filling the middle. So far back because the rig
+// follows the steering slowly and only two thirds of the way: the ball strays up to about 11.5 world
+// units from the rig's line while switching between the outer lanes, and must stay inside the narrow
+// portrait width (12.7 world units either side at the ball). The long lens then makes a tile 0.6 s
+// ahead span about 62 pixels of a 540-wide screen.
+constexpr float kLensBehind = 80.5f;
+constexpr float kLensHeight = 27.8f;
 }  // namespace
 
 float RunCameraHorizon() {
@@ -42,7 +44,7 @@ engine::Transform& RunCamera(engine::Transform& parent) {
   auto& camera = object.AddComponent<engine::Camera>();
   camera.fieldOfView = kRunCameraFieldOfView;
   camera.nearClipPlane = 0.5f;
-  // The path is drawn up to where the way layers fade out at the horizon.
+  // The path is drawn up to where the way layers meet the sky.
   camera.farClipPlane = 600.0f;
   camera.backgroundColor = engine::Color::Black();
   object.SetTag("MainCamera");

@@ -12,10 +12,11 @@ class Transform;
 
 namespace Ryzo::Scripts::Scenes {
 
-// Vertical field of view (degrees) the lens layout is authored for.
-inline constexpr float kRunCameraFieldOfView = 70.0f;
+// Vertical field of view (degrees) the lens layout is authored for: a long lens, so the tiles a hop or
+// two ahead come out large while the ball, nearer, keeps the room it needs to swing sideways.
+inline constexpr float kRunCameraFieldOfView = 30.0f;
 // Downward tilt of the lens, degrees.
-inline constexpr float kRunCameraPitchDegrees = 14.0f;
+inline constexpr float kRunCameraPitchDegrees = 10.5f;
 
 // Where the far end of a level path meets the sky on screen (0 bottom, 1 top): skies are painted and
 // placed for it.

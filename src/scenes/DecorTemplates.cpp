@@ -17,6 +17,9 @@ using DecorTemplate = engine::Template<Decor::DecorHop>;
 
 namespace {
 
+// Pieces stand 16 or more units out (the run's decoration band); at most 10 wide, so even the nearest
+// keeps clear of the outer tiles' edges, 10.7 units out. The long lens draws them large: the city's
+// towers reach 40 units, not higher, or a few of them would cover half the screen.
 struct Piece {
   const char* name;
   glm::vec2 size;  // world units
@@ -78,12 +81,12 @@ const char* kTreeSkins[4] = {"white", "pink", "pink", "white"};
 
 std::vector<DecorTemplate> DecorTemplates(MapType map) {
   switch (map) {
-    case MapType::Map1: return SpriteTemplates(map, {{"Tower", {9, 56}}, {"Block", {16, 26}}, {"Antenna", {3, 38}}});
-    case MapType::Map2: return SpriteTemplates(map, {{"Reed", {5, 13}}, {"Rock", {12, 8}}, {"Pier", {18, 6}}});
+    case MapType::Map1: return SpriteTemplates(map, {{"Tower", {7, 40}}, {"Block", {9, 20}}, {"Antenna", {2.5f, 28}}});
+    case MapType::Map2: return SpriteTemplates(map, {{"Reed", {5, 13}}, {"Rock", {9, 8}}, {"Pier", {10, 6}}});
     case MapType::Map3: {
       std::vector<DecorTemplate> templates = SpriteTemplates(map, {{"Lantern", {3, 9}}, {"Stone", {8, 5}}});
       templates.push_back([]() -> Decor::DecorHop& {
-        return SkeletonDecor(PaletteOf(MapType::Map3), {"Blossom Tree", {20, 28}}, kTreeSkins);
+        return SkeletonDecor(PaletteOf(MapType::Map3), {"Blossom Tree", {12, 17}}, kTreeSkins);
       });
       return templates;
     }

@@ -1,11 +1,15 @@
 #include "scenes/ScoreTemplate.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/CameraRigTemplate.h"
 
 namespace Ryzo::Scripts::Scenes {
 
@@ -39,12 +43,16 @@ engine::Text& Label(SceneObject& group, const char* name, const char* words, eng
 }
 
 // The arena carries the score on its run camera: a burst this far in front of the lens, and as high,
-// sits behind the labels on screen (the lens shows tan(35 degrees) of height per unit of depth).
-constexpr glm::vec3 kBurstInFrontOfLens{0.0f, 20.0f * 0.7f * kGroupHeightFromCentre / 960.0f, 20.0f};
+// sits behind the labels on screen at the size it was made for (20 units in front of a 70-degree lens).
+glm::vec3 BurstInFrontOfLens() {
+  const float halfHeightPerDepth = std::tan(glm::radians(kRunCameraFieldOfView * 0.5f));
+  const float depth = 20.0f * std::tan(glm::radians(35.0f)) / halfHeightPerDepth;
+  return {0.0f, depth * halfHeightPerDepth * kGroupHeightFromCentre / 960.0f, depth};
+}
 
 engine::ParticleSystem& Burst(SceneObject& parent, const char* name, engine::Color color) {
   SceneObject& object = SceneObject::Create(name, &parent.transform());
-  object.transform().SetLocalPosition(kBurstInFrontOfLens);
+  object.transform().SetLocalPosition(BurstInFrontOfLens());
   auto& fx = object.AddComponent<engine::ParticleSystem>();
   fx.main.loop = false;
   fx.main.duration = 0.3f;

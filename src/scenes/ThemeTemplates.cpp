@@ -95,13 +95,14 @@ void AddLayers(Map::MapColorController& controller, const ThemePalette& palette,
   const float skyBottom = SkyBottom();
   for (const ThemeColorSet& set : palette.sets) {
     auto& way = SceneObject::Create("Way " + std::to_string(set.id), &root);
-    // The ground under the path, from behind the lens to the horizon.
+    // The ground under the path, from below the lens's view to past the far clip plane, and wide enough
+    // there to reach both edges of the long lens's view.
     auto& groundObject = SceneObject::Create("Ground", &way.transform());
     groundObject.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    groundObject.transform().SetLocalPosition({0.0f, -0.6f, 170.0f});
+    groundObject.transform().SetLocalPosition({0.0f, -0.6f, 270.0f});
     auto& ground = groundObject.AddComponent<engine::SpriteRenderer>();
     ground.color = set.way;
-    ground.size = {120.0f, 400.0f};
+    ground.size = {200.0f, 600.0f};
     ground.sortingOrder = -10;
     Map::MapWayColor& wayColor = way.AddComponent<Map::MapWayColor>();
     if (wayIdleFx) {
@@ -135,7 +136,7 @@ void AddFloor(engine::Transform& parent) {
   auto& floor = SceneObject::Create("Floor", &parent);
   floor.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   auto& sprite = floor.AddComponent<engine::SpriteRenderer>();
-  sprite.size = {60.0f, 600.0f};
+  sprite.size = {200.0f, 600.0f};
   sprite.color = engine::Color::White().WithAlpha(0.15f);
   sprite.sortingOrder = -5;
   floor.AddComponent<Map::MovingTexture>();

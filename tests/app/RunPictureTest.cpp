@@ -1,6 +1,7 @@
 // Whole runs drawn by the real GL ES device offscreen, every colour set of every theme, and judged by
-// their pixels as a player sees them: the next tile stands out from the floor beside it, and a
-// judgement label from what lies right around its letters.
+// their pixels as a player sees them: the next tile is large and stands out from the floor beside it,
+// lights show the way over the song's long intro, the drop brightens the picture without washing out
+// the tiles, and a judgement label stands out from what lies right around its letters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "gameplay/arena/tile/ArenaTileController.h"
 #include "gameplay/arena/tile/TileHop.h"
 #include "gameplay/main/HopController.h"
+#include "gameplay/player/CharacterMainController.h"
 #include "scenes/GameplaySceneRun.h"
 
 namespace {
@@ -125,6 +127,33 @@ class RunPictureTest : public ::testing::TestWithParam<Case> {
             static_cast<int>((1.0f - v.y) * static_cast<float>(frame.Height()))};
   }
 
+  // The first tile ahead, still untouched: what the player aims for.
+  const Ryzo::Scripts::Gameplay::Arena::Tile::TileHop* NextTile() const {
+    const float now = run->Controller()->TimePlaying();
+    const Ryzo::Scripts::Gameplay::Arena::Tile::TileHop* next = nullptr;
+    for (const auto& tile : run->Controller()->ArenaTileController()->TileHops())
+      if (tile && tile->gameObject().activeInHierarchy() && tile->Timestamp() > now + 0.05f &&
+          (!next || tile->Timestamp() < next->Timestamp()))
+        next = tile.Get();
+    return next;
+  }
+  struct TileLook {
+    glm::ivec2 pixel;  // the centre's
+    int width;         // pixels across one tile width (3.975 world units)
+    float contrast;    // against the floor beside it
+  };
+  TileLook NextTileLook() const {
+    const glm::vec3 centre = NextTile()->transform().position();
+    const glm::ivec2 tilePixel = PixelOf(centre);
+    const int width = PixelOf(centre + glm::vec3(2.0f, 0, 0)).x - PixelOf(centre - glm::vec3(2.0f, 0, 0)).x;
+    std::vector<Color> tile, floor;
+    for (int d = -width / 6; d <= width / 6; ++d) tile.push_back(At(tilePixel + glm::ivec2(d, 0)));
+    // The floor a tile and a half to either side, at the same depth.
+    for (float side : {-1.0f, 1.0f})
+      for (float offset : {5.5f, 6.0f, 6.5f}) floor.push_back(At(PixelOf(centre + glm::vec3(side * offset, 0, 0))));
+    return {tilePixel, width, ContrastRatio(Median(tile), Median(floor))};
+  }
+
   std::unique_ptr<engine::GlesDevice> device;
   std::unique_ptr<engine::Renderer> renderer;
   std::unique_ptr<Scenes::GameplaySceneRun> run;
@@ -135,37 +164,66 @@ class RunPictureTest : public ::testing::TestWithParam<Case> {
 };
 
 TEST_P(RunPictureTest, TheNextTileStandsOutFromTheFloorBesideIt) {
-  // The first tile ahead, still untouched: what the player aims for.
-  auto nextTile = [&]() -> const Ryzo::Scripts::Gameplay::Arena::Tile::TileHop* {
-    const float now = run->Controller()->TimePlaying();
-    const Ryzo::Scripts::Gameplay::Arena::Tile::TileHop* next = nullptr;
-    for (const auto& tile : run->Controller()->ArenaTileController()->TileHops())
-      if (tile && tile->gameObject().activeInHierarchy() && tile->Timestamp() > now + 0.05f &&
-          (!next || tile->Timestamp() < next->Timestamp()))
-        next = tile.Get();
-    return next;
-  };
   // Once the tiles come a beat or less apart, just after a landing.
   StepTo(3.0f);
   while (run->Controller()->TimePlaying() < 30.0f &&
-         !(nextTile() && nextTile()->Timestamp() - run->Controller()->TimePlaying() < 0.6f))
+         !(NextTile() && NextTile()->Timestamp() - run->Controller()->TimePlaying() < 0.6f))
     StepTo(run->Controller()->TimePlaying() + 0.02f);
-  const auto* next = nextTile();
-  ASSERT_NE(next, nullptr);
+  ASSERT_NE(NextTile(), nullptr);
   ASSERT_FALSE(frame.Empty());
   Save("tile");
-  const glm::vec3 centre = next->transform().position();
-  const glm::ivec2 tilePixel = PixelOf(centre);
-  // Its size on screen: one tile width across (3.975 world units).
-  const int width = PixelOf(centre + glm::vec3(2.0f, 0, 0)).x - PixelOf(centre - glm::vec3(2.0f, 0, 0)).x;
-  EXPECT_GE(width, 30) << "the next tile is hard to see at all";
-  std::vector<Color> tile, floor;
-  for (int d = -width / 6; d <= width / 6; ++d) tile.push_back(At(tilePixel + glm::ivec2(d, 0)));
-  // The floor a tile and a half to either side, at the same depth.
-  for (float side : {-1.0f, 1.0f})
-    for (float offset : {5.5f, 6.0f, 6.5f}) floor.push_back(At(PixelOf(centre + glm::vec3(side * offset, 0, 0))));
-  const float ratio = ContrastRatio(Median(tile), Median(floor));
-  EXPECT_GE(ratio, 3.0f) << "tile at pixel " << tilePixel.x << "," << tilePixel.y << " width " << width;
+  const TileLook look = NextTileLook();
+  EXPECT_GE(look.width, 60) << "the next tile is too small to aim for at a glance";
+  EXPECT_GE(look.contrast, 3.0f) << "tile at pixel " << look.pixel.x << "," << look.pixel.y << " width " << look.width;
+}
+
+TEST_P(RunPictureTest, TheDropFlashesForAMomentAndItsTilesStillRead) {
+  // The song's drop starts at 85.333 s; the drop-beat tile at 88 s brings no colour change, so only the
+  // pulse changes the picture from one moment to the next.
+  constexpr float kDrop = 88.0f;
+  // The road, below the labels and the sky: where a flash over a bright sky still shows.
+  auto roadLight = [&] {
+    double sum = 0;
+    int count = 0;
+    for (int y = frame.Height() * 55 / 100; y < frame.Height() * 95 / 100; y += 4)
+      for (int x = 0; x < frame.Width(); x += 4, ++count) sum += engine::RelativeLuminance(frame.ColorAt(x, y));
+    return static_cast<float>(sum / std::max(count, 1));
+  };
+  StepTo(kDrop - 0.05f);
+  const float before = roadLight();
+  StepTo(kDrop + 0.02f);
+  Save("drop");
+  const float during = roadLight();
+  EXPECT_GE((during + 0.05f) / (before + 0.05f), 1.15f) << "the drop looks like the beat before it";
+  ASSERT_NE(NextTile(), nullptr);
+  const TileLook look = NextTileLook();
+  EXPECT_GE(look.contrast, 3.0f) << "the flash washes out the next tile at pixel " << look.pixel.x << ","
+                                 << look.pixel.y;
+}
+
+TEST_P(RunPictureTest, TheWayAheadIsLitBeforeALateFirstTile) {
+  // The song's first onset comes 5.3 s in; its tile comes into view at 3.1 s.
+  const auto* ball = run->Controller()->CharacterMainController().Get();
+  ASSERT_NE(ball, nullptr);
+  const engine::SceneObject& arena = run->Controller()->gameObject();
+  const engine::SceneObject* leadIn = nullptr;
+  for (int i = 0; i < arena.childCount(); ++i)
+    if (arena.GetChild(i).name() == "Lead In") leadIn = &arena.GetChild(i);
+  ASSERT_NE(leadIn, nullptr);
+  for (float t : {0.3f, 1.4f, 2.6f}) {
+    StepTo(t);
+    float best = 0;
+    for (int i = 0; i < leadIn->childCount(); ++i) {
+      const engine::SceneObject& light = leadIn->GetChild(i);
+      const glm::vec3 at = light.transform().position();
+      if (!light.activeInHierarchy() || at.z < ball->transform().position().z + 5.0f) continue;
+      std::vector<Color> floor;
+      for (float side : {-6.0f, 6.0f}) floor.push_back(At(PixelOf(at + glm::vec3(side, 0, 0))));
+      best = std::max(best, ContrastRatio(At(PixelOf(at)), Median(floor)));
+    }
+    if (best < 1.5f) Save("lead-in");
+    EXPECT_GE(best, 1.5f) << "no light on the road ahead at run time " << t;
+  }
 }
 
 TEST_P(RunPictureTest, AJudgementLabelReadsAgainstWhatIsRightAroundItsLetters) {

@@ -48,7 +48,10 @@ TEST(Assets, ShippedHopConfigFieldsMatchTheRunDefaults) {
   EXPECT_EQ(fields->ViewRange(), 14.5f);
   EXPECT_EQ(fields->WorldSpaceTileSize(), 3.975f);
   EXPECT_EQ(fields->YPositionSmoothness()[0], 16);
-  EXPECT_EQ(fields->RangeX()[1], 35);
+  // The one tuned value: roadside pieces nearer than the default band, where the run's long lens sees them.
+  EXPECT_EQ(fields->RangeX()[0], 16);
+  EXPECT_EQ(fields->RangeX()[1], 24);
+  EXPECT_EQ(defaults.RangeX()[1], 35);
   EXPECT_EQ(fields->ShowColorMapDuration(), 0.25f);
   EXPECT_FALSE(fields->IsImmortal());
   ASSERT_GE(fields->UpHeightRange().curve.size(), 2u);
