@@ -129,8 +129,8 @@ endfunction()
 # They read outside input through the level and chart readers alone: linking the importer would build the
 # whole game with clang 14, which cannot compile it (lambdas capturing structured bindings).
 function(ph_fuzzers)
-  file(GLOB readers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/import/chart/*.cpp)
-  add_library(ph_fuzz_readers STATIC ${readers})
+  # The chart reader by name: the rest of src/import/chart scores and mixes through the importer.
+  add_library(ph_fuzz_readers STATIC ${PROJECT_SOURCE_DIR}/src/import/chart/MidiFile.cpp)
   target_link_libraries(ph_fuzz_readers PUBLIC ph_levels)
   ph_unity(ph_fuzz_readers)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*.cpp)
