@@ -6,7 +6,6 @@
 // beside aubio's stock onsets of the same mix ("f_stock"). Goal: the mean's "margin", f_dense less
 // f_stock over the four songs, at least 0.10.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -16,6 +15,7 @@
 #include "engine/storage/Paths.h"
 #include "import/SongImporter.h"
 #include "import/chart/ChartScores.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -28,12 +28,10 @@ constexpr const char* kSongs[] = {"armygeddon", "chaos_god", "internal_degenerat
 struct Setup {
   Setup() {
     engine::Debug::SetSink([](engine::LogLevel, std::string_view) {});
-    std::string pattern = (fs::temp_directory_path() / "pulsehop-bench-XXXXXX").string();
-    dataDir = ::mkdtemp(pattern.data());
     engine::Paths::SetPersistentDataPath(dataDir);
   }
-  ~Setup() { fs::remove_all(dataDir); }
-  fs::path dataDir;
+  bench::TempFolder folder;
+  const fs::path& dataDir = folder.path;
 };
 Setup& Shared() {
   static Setup setup;

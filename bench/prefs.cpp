@@ -1,26 +1,14 @@
 // Preferences speed: every game setter writes through to disk and every getter reads the database, so
 // both sit on the frame path. Budgets: a set within 1 ms, a get within 20 us (medians, Release).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-class StoreFolder {
- public:
-  StoreFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pulsehop-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~StoreFolder() { fs::remove_all(path); }
-  fs::path path;
-};
 
 // A store shaped like a played install: a few hundred keys of every kind.
 void Fill(engine::PlayerPrefs& prefs) {
@@ -32,7 +20,7 @@ void Fill(engine::PlayerPrefs& prefs) {
 }
 
 void BM_SetInt(benchmark::State& state) {
-  StoreFolder folder;
+  bench::TempFolder folder;
   engine::PlayerPrefs prefs(folder.path / "prefs.sqlite");
   Fill(prefs);
   int value = 0;
@@ -41,7 +29,7 @@ void BM_SetInt(benchmark::State& state) {
 BENCHMARK(BM_SetInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_SetString(benchmark::State& state) {
-  StoreFolder folder;
+  bench::TempFolder folder;
   engine::PlayerPrefs prefs(folder.path / "prefs.sqlite");
   Fill(prefs);
   const std::string ids[] = {"Neon Tide - Kaiyo Lane", "everybody move - leval polka"};
@@ -51,7 +39,7 @@ void BM_SetString(benchmark::State& state) {
 BENCHMARK(BM_SetString)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
-  StoreFolder folder;
+  bench::TempFolder folder;
   engine::PlayerPrefs prefs(folder.path / "prefs.sqlite");
   Fill(prefs);
   for (auto _ : state) benchmark::DoNotOptimize(prefs.GetInt("SongInfo bestscore Song 150"));
@@ -59,7 +47,7 @@ void BM_GetInt(benchmark::State& state) {
 BENCHMARK(BM_GetInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_GetString(benchmark::State& state) {
-  StoreFolder folder;
+  bench::TempFolder folder;
   engine::PlayerPrefs prefs(folder.path / "prefs.sqlite");
   Fill(prefs);
   for (auto _ : state) benchmark::DoNotOptimize(prefs.GetString("GamePref playingsongid"));

@@ -2,7 +2,6 @@
 // downloaded one from its archive on the device. Budgets: built-in <= 150 ms, archive <= 200 ms median,
 // and a loaded song costs <= 40 MB (the "MB" counter: what the clip holds, its encoded file once it streams).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/Resources.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -27,16 +27,14 @@ constexpr const char* kDownloaded = "Skyline Sprint - Voltmere";
 struct Setup {
   Setup() {
     engine::Debug::SetSink([](engine::LogLevel, std::string_view) {});
-    std::string pattern = (fs::temp_directory_path() / "pulsehop-bench-XXXXXX").string();
-    dataDir = ::mkdtemp(pattern.data());
     engine::Paths::SetPersistentDataPath(dataDir);
     engine::Resources::SetRoots({PH_SOURCE_ASSETS, PH_BUILD_ASSETS});
     fs::create_directories(dataDir / "Music Game");
     fs::copy_file(fs::path(PH_BUILD_ASSETS) / ".." / "content" / (std::string(kDownloaded) + ".txt"),
                   dataDir / "Music Game" / kDownloaded, fs::copy_options::overwrite_existing);
   }
-  ~Setup() { fs::remove_all(dataDir); }
-  fs::path dataDir;
+  bench::TempFolder folder;
+  const fs::path& dataDir = folder.path;
 };
 
 // Runs frames as fast as they come until the load has reported its end.

@@ -3,11 +3,8 @@
 // through, every tile Perfect, at 30, 60 and 144 frames per second.
 #include <gtest/gtest.h>
 
-#include <future>
-#include <nlohmann/json.hpp>
-
 #include "audio/ImportedSongs.h"
-#include "common/ProcessRun.h"
+#include "common/PerfectSimulations.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/TestFolder.h"
@@ -51,23 +48,11 @@ TEST(ReferenceSongImportTest, AReferenceSongsAudioBecomesALevelOnItsChartedNotes
   EXPECT_GE(map->GetMark("Switch")->GetValueVariableCount(), 10);
   EXPECT_GE(map->GetMark("High Light Range")->GetValueVariableCount(), 1);
 
-  // One child process each, side by side.
   std::vector<std::vector<std::string>> runs;
-  std::vector<std::future<testing_process::Outcome>> outcomes;
-  for (const int fps : {30, 60, 144}) {
+  for (const int fps : {30, 60, 144})
     runs.push_back({"--song", song.assetID, "--fps", std::to_string(fps), "--seed", "11", "--data-dir",
                     data.Path().string()});
-    outcomes.push_back(
-        std::async(std::launch::async, [run = runs.back()] { return testing_process::RunCommand("simulate", run); }));
-  }
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const auto outcome = outcomes[i].get();
-    SCOPED_TRACE(testing_process::Describe(runs[i]));
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const auto result = nlohmann::json::parse(outcome.out, nullptr, false);
-    EXPECT_EQ(result["state"], "finished") << outcome.out;
-    EXPECT_EQ(result["perfect"], result["tiles"]) << outcome.out;
-  }
+  testing_process::ExpectPerfectSimulations(runs);
 }
 
 }  // namespace

@@ -41,16 +41,21 @@ sf_count_t MemWrite(const void* ptr, sf_count_t count, void* user) {
 }
 sf_count_t MemTell(void* user) { return static_cast<Memory*>(user)->pos; }
 
+// An encoder writing into memory at the composer's rate; nullptr when libsndfile cannot start it.
+SNDFILE* OpenMemoryWriter(Memory& memory, int channels, int format) {
+  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};  // copied by libsndfile
+  SF_INFO info{};
+  info.samplerate = kSampleRate;
+  info.channels = channels;
+  info.format = format;
+  return sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+}
+
 }  // namespace
 
 Bytes EncodeOgg(const Bus& bus, size_t from, size_t to, double quality, std::string& error) {
   Memory memory;
-  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
-  SF_INFO info{};
-  info.samplerate = kSampleRate;
-  info.channels = 2;
-  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+  SNDFILE* file = OpenMemoryWriter(memory, 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
   if (!file) {
     error = std::string("cannot start the Ogg encoder: ") + sf_strerror(nullptr);
     return {};
@@ -105,12 +110,7 @@ std::optional<Bus> DecodeOgg(const Bytes& ogg) {
 
 Bytes EncodeMonoWav(std::span<const float> samples, std::string& error) {
   Memory memory;
-  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
-  SF_INFO info{};
-  info.samplerate = kSampleRate;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+  SNDFILE* file = OpenMemoryWriter(memory, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   if (!file) {
     error = std::string("cannot start the WAV writer: ") + sf_strerror(nullptr);
     return {};

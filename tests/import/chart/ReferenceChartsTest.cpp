@@ -7,14 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <nlohmann/json.hpp>
 
-#include "common/ProcessRun.h"
+#include "common/PerfectSimulations.h"
 #include "import/chart/ChartFolder.h"
 #include "import/chart/ChartNotes.h"
 #include "import/chart/MidiFile.h"
@@ -154,23 +152,7 @@ TEST_F(ReferenceChartsTest, ThePerfectBotFinishesEveryChartAllPerfectAtEveryFram
       runs.push_back(
           {"--song", id, "--fps", std::to_string(fps), "--seed", std::to_string(seed++), "--assets", assets.string()});
   }
-  // Six at a time, each worker taking the next run as it is done: each run is one process on its own core.
-  std::vector<testing_process::Outcome> outcomes(runs.size());
-  std::atomic<std::size_t> next = 0;
-  std::vector<std::future<void>> workers;
-  for (int w = 0; w < 6; ++w)
-    workers.push_back(std::async(std::launch::async, [&] {
-      for (std::size_t i; (i = next++) < runs.size();) outcomes[i] = testing_process::RunCommand("simulate", runs[i]);
-    }));
-  for (auto& worker : workers) worker.get();
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const auto& outcome = outcomes[i];
-    SCOPED_TRACE(testing_process::Describe(runs[i]));
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const auto result = nlohmann::json::parse(outcome.out, nullptr, false);
-    EXPECT_EQ(result["state"], "finished") << outcome.out;
-    EXPECT_EQ(result["perfect"], result["tiles"]) << outcome.out;
-  }
+  testing_process::ExpectPerfectSimulations(runs);
 }
 
 }  // namespace
